@@ -1,0 +1,55 @@
+#include "app/Program.h"
+
+#include "mainwindow/MainForm.h"
+#include "startup/InitForm.h"
+#include "startup/frmAbout.h"
+#include "tools/EraseEEPROMFRM.h"
+#include "tools/GPIOConfigFRM.h"
+#include "tools/RegisterDumpFRM.h"
+
+#include <QWidget>
+
+Program::Program(std::unique_ptr<SimBench> bench)
+    : channels(link), benchDevice(bench ? std::move(bench) : std::make_unique<SimBench>()),
+      clk(std::make_unique<SteadyClock>()) {
+    link.PortIO = benchDevice.get();
+}
+
+Program::~Program() {
+    // Windows go before the state they point into.
+    const QList<QPointer<QWidget>> windows{dumpForm.data(), eraseForm.data(), gpioForm.data(),
+                                           aboutForm.data(), initForm.data(), main.data()};
+    for (const auto &w : windows)
+        delete w.data();
+}
+
+double Program::Rnd() {
+    return std::generate_canonical<double, 32>(random);
+}
+
+void Program::setClock(std::unique_ptr<MonotonicClock> clock) { clk = std::move(clock); }
+
+void Program::reportFailure(const QString &where, const QString &message) {
+    ++failures;
+    last = where.isEmpty() ? message : where + QStringLiteral(": ") + message;
+    emit failureReported(last);
+}
+
+MainForm &Program::mainForm() {
+    if (!main) {
+        auto *form = new MainForm(*this);
+        main = form;
+        form->Form_Load();
+    }
+    return *main;
+}
+
+void Program::endProcess() {
+    if (ended)
+        return;
+    ended = true;
+    if (onEndProcess)
+        onEndProcess();
+}
+
+MainForm *Program::loadedMainForm() const { return main.data(); }

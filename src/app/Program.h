@@ -1,0 +1,76 @@
+#pragma once
+#include "device/ChannelSet.h"
+#include "device/LinkSettings.h"
+#include "platform/MonotonicClock.h"
+#include "platform/portio/SimBench.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <random>
+
+class MainForm;
+class InitForm;
+class frmAbout;
+class GPIOConfigFRM;
+class EraseEEPROMFRM;
+class RegisterDumpFRM;
+
+// Everything process-wide: the port I/O component (the simulated bench), the
+// link settings, the channel objects with the fan divisors, the pseudo-random
+// source, the clock of timed waits and the windows with one instance each.
+// main() creates one; every test creates its own.
+class Program : public QObject {
+    Q_OBJECT
+public:
+    explicit Program(std::unique_ptr<SimBench> bench = nullptr);
+    ~Program() override;
+
+    PortIO &portIO() { return *benchDevice; }
+    SimBench &bench() { return *benchDevice; }
+
+    LinkSettings link;
+    ChannelSet channels;
+
+    // The program-wide pseudo-random source, never seeded: every run draws the
+    // same sequence. Gives a number in [0, 1).
+    double Rnd();
+
+    MonotonicClock &clock() { return *clk; }
+    void setClock(std::unique_ptr<MonotonicClock> clock);
+
+    // The main window's failure line: every failure a handler caught.
+    void reportFailure(const QString &where, const QString &message);
+    QString lastFailure() const { return last; }
+    int failureCount() const { return failures; }
+
+    // Windows with one program-wide instance. mainForm() loads the main window
+    // on first use (its load may throw; the caller decides how to report it).
+    MainForm &mainForm();
+    MainForm *loadedMainForm() const;
+    QPointer<InitForm> initForm;
+    QPointer<frmAbout> aboutForm;
+    QPointer<GPIOConfigFRM> gpioForm;
+    QPointer<EraseEEPROMFRM> eraseForm;
+    QPointer<RegisterDumpFRM> dumpForm;
+
+    // Ends the process (the main window's unload, the wizard's Cancel): runs
+    // onEndProcess once (main() quits the application there); tests see processEnded().
+    void endProcess();
+    std::function<void()> onEndProcess;
+    bool processEnded() const { return ended; }
+
+signals:
+    void failureReported(const QString &text);
+
+private:
+    std::unique_ptr<SimBench> benchDevice;
+    std::unique_ptr<MonotonicClock> clk;
+    std::mt19937 random;
+    QPointer<MainForm> main;
+    QString last;
+    int failures = 0;
+    bool ended = false;
+};

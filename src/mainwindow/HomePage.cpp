@@ -1,0 +1,3 @@
+#include "mainwindow/HomePage.h"
+
+HomePage::HomePage(QWidget *parent) : SSPanel(parent) { setObjectName(QStringLiteral("MainPanel")); }

@@ -1,0 +1,5 @@
+#include "startup/MsgBoxFRM.h"
+
+MsgBoxFRM::MsgBoxFRM(Program &program, QWidget *parent) : QDialog(parent), program(program) {
+    setObjectName(QStringLiteral("MsgBoxFRM"));
+}

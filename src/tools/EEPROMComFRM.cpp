@@ -1,0 +1,5 @@
+#include "tools/EEPROMComFRM.h"
+
+EEPROMComFRM::EEPROMComFRM(Program &program, QWidget *parent) : QDialog(parent), program(program) {
+    setObjectName(QStringLiteral("EEPROMComFRM"));
+}

@@ -1,0 +1,5 @@
+#include "tools/EraseEEPROMFRM.h"
+
+EraseEEPROMFRM::EraseEEPROMFRM(Program &program, QWidget *parent) : QDialog(parent), program(program) {
+    setObjectName(QStringLiteral("EraseEEPROMFRM"));
+}

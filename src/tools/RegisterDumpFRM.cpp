@@ -1,0 +1,5 @@
+#include "tools/RegisterDumpFRM.h"
+
+RegisterDumpFRM::RegisterDumpFRM(Program &program, QWidget *parent) : QDialog(parent), program(program) {
+    setObjectName(QStringLiteral("RegisterDumpFRM"));
+}
