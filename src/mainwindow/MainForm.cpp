@@ -1,19 +1,70 @@
 #include "mainwindow/MainForm.h"
 
+#include "app/Guard.h"
 #include "app/Program.h"
+#include "device/Numeric.h"
 #include "mainwindow/ControlCentre.h"
 #include "mainwindow/HomePage.h"
+#include "platform/controls/QorTXT.h"
+#include "platform/controls/Toolbar.h"
 #include "registers/BlockPage.h"
 #include "registers/RegisterPage.h"
+#include "startup/InitForm.h"
+#include "startup/MsgBoxFRM.h"
+#include "startup/ProgramInfo.h"
+#include "startup/UnloadWindow.h"
+#include "startup/frmAbout.h"
+#include "tools/EEPROMComFRM.h"
+#include "tools/EepromModes.h"
+#include "tools/EraseEEPROMFRM.h"
+#include "tools/GPIOConfigFRM.h"
+#include "tools/RegisterDumpFRM.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QLabel>
-#include <QStackedLayout>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QVBoxLayout>
+#include <optional>
+
+namespace {
+struct ToolbarButton {
+    const char *key;
+    const char *toolTip;
+};
+constexpr ToolbarButton toolbarButtons[] = {
+    {"Save1", "Perform a full register dump to file"},
+    {"Go1", "Automatically Initializes the QRX7440"},
+    {"ReadWrite1", "Read/Write access for all registers."},
+    {"ControlPanel1", "Control Panel, control the QRX7440 visually"},
+    {"BlockReadWrite", "Do block reads and writes and access the EEPROM."},
+    {"GPIO", "GPIO Control Panel"},
+    {"RegAccess", "Allows full register access"},
+    {"EraseEEPROM", "Erase EEPROM"},
+    {"About1", "About this software"},
+};
+
+// A window with one program-wide instance: the one open, or a new one that
+// deletes itself when it is closed.
+template <class W>
+W *oneInstance(QPointer<W> &slot, Program &program, QWidget *parent) {
+    if (!slot) {
+        slot = new W(program, parent);
+        slot->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    return slot.data();
+}
+} // namespace
 
 MainForm::MainForm(Program &program) : program(program) {
     setObjectName(QStringLiteral("MainForm"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    // The title bar carries no text; the program's title stands on the home page.
+    setWindowTitle(QString());
+    resize(900, 660);
+
     auto *client = new QWidget(this);
     auto *stack = new QVBoxLayout(client);
     stack->setContentsMargins(0, 0, 0, 0);
@@ -29,20 +80,177 @@ MainForm::MainForm(Program &program) : program(program) {
         page->setVisible(page == MainPanel);
     }
     setCentralWidget(client);
+    buildToolbar();
+
     FailureLBL = new QLabel(this);
     FailureLBL->setObjectName(QStringLiteral("FailureLBL"));
+    QPalette failurePalette = FailureLBL->palette();
+    failurePalette.setColor(QPalette::WindowText, QColor(192, 0, 0));
+    FailureLBL->setPalette(failurePalette);
+    FailureLBL->setText(program.lastFailure());
     statusBar()->addWidget(FailureLBL, 1);
     connect(&program, &Program::failureReported, FailureLBL, &QLabel::setText);
 }
 
 MainForm::~MainForm() = default;
 
-void MainForm::Form_Load() {}
-void MainForm::Toolbar1_ButtonClick(const QString &) {}
-void MainForm::EraseEEPROMCMD_Click() {}
-void MainForm::GPIO_Click(int) {}
-void MainForm::Form_Unload() {}
-uint8_t MainForm::QorMsgBox(const QString &, const QString &, uint8_t) { return 0; }
+void MainForm::buildToolbar() {
+    Toolbar1 = new Toolbar(this);
+    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+    addToolBar(Qt::TopToolBarArea, Toolbar1);
+    QList<QWidget *> buttons;
+    for (const ToolbarButton &b : toolbarButtons) {
+        const QString key = QString::fromLatin1(b.key);
+        Toolbar1->addButton(key, QString::fromLatin1(b.toolTip), Toolbar::iconFor(key));
+        buttons.append(Toolbar1->findChild<QWidget *>(key));
+    }
+    connect(Toolbar1, &Toolbar::ButtonClick, this, [this](const QString &key) { Toolbar1_ButtonClick(key); });
+    MainPanel->setButtonAnchors(buttons);
+}
+
+void MainForm::Form_Load() {
+    MainPanel->lblVersion->setText(QStringLiteral("Version ") + ProgramVersionText());
+    ControlCentrePanel->state.ChannelListLitIndex = 1;
+    ControlCentreStarted = false;
+    program.channels.Setup();
+    program.portIO().parallelPortAdapter().portEEPROM().setInitSetting(0);
+    program.portIO().parallelPortAdapter().portEEPROM().setWriteDelay(0);
+    QComboBox *highBytes = BlockReadCRCPanel->EEPROMHighByteCOMBO;
+    highBytes->clear();
+    highBytes->addItems(EepromHighByteItems());
+    highBytes->setCurrentIndex(0);
+}
+
+void MainForm::Toolbar1_ButtonClick(const QString &key) {
+    // Every step runs on its own: a failing one is noted in the failure line and skipped.
+    const auto step = [this](auto &&f) { guarded(program, "Toolbar1_ButtonClick", f); };
+    if (key == QLatin1String("Save1")) {
+        step([&] { ShowRegisterDump(); });
+    } else if (key == QLatin1String("Go1")) {
+        step([&] { ControlCentrePanel->AutomaticInitialization(); });
+    } else if (key == QLatin1String("ReadWrite1")) {
+        step([&] { showPage(ReadWritePanel); });
+        step([&] { StopVisualTimers(); });
+    } else if (key == QLatin1String("ControlPanel1")) {
+        step([&] { StopContinuousRead(); });
+        step([&] { ReadWritePanel->setVisible(false); });
+        step([&] { MainPanel->setVisible(false); });
+        step([&] { RefreshControlCentre(); });
+        step([&] { BlockReadCRCPanel->setVisible(false); });
+        step([&] { ControlCentrePanel->setVisible(true); });
+        if (!ControlCentreStarted)
+            step([&] { StartVisualMonitoring(); });
+        ControlCentreStarted = true;
+    } else if (key == QLatin1String("BlockReadWrite")) {
+        step([&] {
+            if (BlockReadCRCPanel->SlaveAddrTXT)
+                BlockReadCRCPanel->SlaveAddrTXT->setText(num::hex(program.link.DeviceAddress));
+        });
+        step([&] { showPage(BlockReadCRCPanel); });
+        step([&] { StopVisualTimers(); });
+        step([&] { StopContinuousRead(); });
+    } else if (key == QLatin1String("RegAccess")) {
+        step([&] { StopVisualTimers(); });
+        step([&] { StopContinuousRead(); });
+        step([&] { OpenRegisterWindow(); });
+    } else if (key == QLatin1String("About1")) {
+        step([&] { ShowAbout(); });
+    } else if (key == QLatin1String("GPIO")) {
+        step([&] { ShowGPIOConfig(); });
+    } else if (key == QLatin1String("EraseEEPROM")) {
+        step([&] { StopAllTimers(); });
+        step([&] { ShowEraseEEPROM(); });
+    }
+}
+
+void MainForm::OpenRegisterWindow() {
+    if (RegisterWindowCount < MaxRegisterWindows) {
+        ++RegisterWindowCount;
+        auto *window = new EEPROMComFRM(program, this);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        const QString number = RegisterWindowCount >= 0 ? QStringLiteral(" %1").arg(RegisterWindowCount)
+                                                        : QString::number(RegisterWindowCount);
+        window->setWindowTitle(QStringLiteral("Register Access") + number);
+        window->show();
+    } else {
+        QorMsgBox(QStringLiteral("Safety Information"),
+                  QStringLiteral("To conserve memory, RAM/EEPROM windows have been limited to 10."), 1);
+    }
+}
+
+void MainForm::ShowRegisterDump() { oneInstance(program.dumpForm, program, this)->exec(); }
+
+void MainForm::ShowAbout() { oneInstance(program.aboutForm, program, this)->exec(); }
+
+void MainForm::ShowEraseEEPROM() { oneInstance(program.eraseForm, program, this)->exec(); }
+
+void MainForm::ShowGPIOConfig() {
+    GPIOConfigFRM *window = oneInstance(program.gpioForm, program, this);
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+void MainForm::EraseEEPROMCMD_Click() { ShowEraseEEPROM(); }
+
+void MainForm::GPIO_Click(int) { ShowGPIOConfig(); }
+
+bool MainForm::unloadsByCaption(const QString &caption) {
+    static const QStringList captions = {
+        QStringLiteral("QRX7440 Evaluation Software"),
+        QStringLiteral("Message Box"),
+        QStringLiteral("Qor Device Search"),
+        QStringLiteral("GPIO Control Panel"),
+        QStringLiteral("About the QRX7420 Evaluation Software"),
+        QStringLiteral("Erase EEPROM Page"),
+        QStringLiteral("Register Dump"),
+    };
+    return captions.contains(caption) || caption.startsWith(QLatin1String("Low Byte Communications")) ||
+           caption.startsWith(QLatin1String("Register Access"));
+}
+
+void MainForm::Form_Unload() {
+    if (unloading)
+        return;
+    unloading = true;
+    markUnloaded(this);
+    // Walk a copy: each unload may close or delete further windows.
+    QList<QPointer<QWidget>> windows;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        windows.append(w);
+    for (const QPointer<QWidget> &w : windows)
+        if (w && w != this && unloadsByCaption(w->windowTitle()))
+            unloadWindow(w);
+    if (program.initForm)
+        unloadWindow(program.initForm);
+    program.endProcess();
+}
+
+uint8_t MainForm::QorMsgBox(const QString &title, const QString &message, uint8_t okOnly) {
+    MsgBoxAnswered = false;
+    auto *box = new ::MsgBoxFRM(program, this);
+    MsgBoxFRM = box;
+    // This call's answer comes from its own box only.
+    std::optional<uint8_t> answer;
+    connect(box, &::MsgBoxFRM::UserResponse, this, [this, &answer](uint8_t response) {
+        answer = response;
+        MsgBoxFRM_UserResponse(response);
+    });
+    box->CancelCMD->setEnabled(okOnly != 1);
+    box->setWindowTitle(title);
+    box->MessageLBL->setText(message);
+    QPointer<::MsgBoxFRM> guard(box);
+    box->exec();
+    // The box does not come back once hidden.
+    delete guard.data();
+    return answer.value_or(0);
+}
+
+void MainForm::MsgBoxFRM_UserResponse(uint8_t Response) {
+    MsgBoxAnswered = true;
+    MsgBoxResponse = Response;
+}
+
 void MainForm::StopVisualTimers() { ControlCentrePanel->StopVisualTimers(); }
 void MainForm::StopContinuousRead() { ReadWritePanel->StopContinuousRead(); }
 void MainForm::StopAllTimers() {

@@ -1,5 +1,6 @@
 #pragma once
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 #include <cstdint>
 
@@ -11,6 +12,7 @@ class HomePage;
 class ControlCentre;
 class RegisterPage;
 class BlockPage;
+class MsgBoxFRM;
 
 // The main window: toolbar, four pages switched by visibility, the failure
 // line, and the operations other windows call (message box, timers).
@@ -27,7 +29,12 @@ public:
     void Form_Unload();
 
     // The program's own message box: 1 for OK, 0 for Cancel or the close box.
+    // okOnly = 1 gives a box without a usable Cancel.
     uint8_t QorMsgBox(const QString &title, const QString &message, uint8_t okOnly);
+    void MsgBoxFRM_UserResponse(uint8_t Response);
+    QPointer<::MsgBoxFRM> MsgBoxFRM; // the box of the running call
+    bool MsgBoxAnswered = false;
+    uint8_t MsgBoxResponse = 0;
 
     // Timers of the control centre and of the register page's continuous reading.
     void StopVisualTimers();
@@ -41,6 +48,10 @@ public:
 
     bool ControlCentreStarted = false;
     int16_t RegisterWindowCount = 0;
+    static constexpr int16_t MaxRegisterWindows = 10;
+
+    // The captions the unload recognizes as the program's windows.
+    static bool unloadsByCaption(const QString &caption);
 
     Program &program;
     Toolbar *Toolbar1 = nullptr;
@@ -52,4 +63,14 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildToolbar();
+    void OpenRegisterWindow();
+    void ShowGPIOConfig();
+    void ShowEraseEEPROM();
+    void ShowRegisterDump();
+    void ShowAbout();
+
+    bool unloading = false;
 };

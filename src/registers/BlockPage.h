@@ -1,21 +1,108 @@
 #pragma once
-#include <QWidget>
+#include "platform/controls/SSPanel.h"
+
+#include <QColor>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <optional>
 
 class MainForm;
 class Program;
+class QCheckBox;
 class QComboBox;
+class QFrame;
+class QLabel;
+class QPushButton;
 class QorTXT;
+class PortSMBus;
 
-// The block page (BlockReadCRCPanel): SMBus block reads and writes with PEC.
-class BlockPage : public QWidget {
+// The block page (BlockReadCRCPanel): SMBus block reads of 32 bytes and block
+// writes of 1 to 32 bytes on the registers or the EEPROM, with the running
+// packet error check after every byte.
+class BlockPage : public SSPanel {
     Q_OBJECT
 public:
     BlockPage(MainForm &form, Program &program);
 
+    static constexpr int BlockSize = 32;
+    static constexpr int WriteBufferSize = 41;
+
+    // Lamp colours of PECOKShape.
+    static QColor lampNeutral() { return QColor(128, 128, 128); }
+    static QColor lampGood() { return QColor(0, 192, 0); }
+    static QColor lampBad() { return QColor(192, 0, 0); }
+
+    // Handlers (the transfers catch and report their own failures).
+    void BlockReadCMD_Click();
+    void BlockWriteCMD_Click();
+    void AccessEEPROMCHK_Click();
+    void UsePECCHK_Click();
+    void ByteCountTXT_ValueChanged(const QString &Text);
+    void LowByteTXT_KeyPress(int16_t &KeyAscii);
+    void RandDataFillCMD_Click();
+    void ReadDataFillCMD_Click();
+    void ClearFcsCMD_Click();
+    void ClearReadCMD_Click();
+
+    QColor lampColour() const;
+
+    QPushButton *BlockReadCMD = nullptr;
+    QPushButton *BlockWriteCMD = nullptr;
+    QCheckBox *UsePECCHK = nullptr;
+    QorTXT *SlaveAddrTXT = nullptr; // filled by the "BlockReadWrite" command
+    QorTXT *AddPTRTXT = nullptr;
+    QorTXT *ByteCountTXT = nullptr;
+    QLabel *DeviceAddressFcsLBL = nullptr;
+    QLabel *AddrPtrFcsLBL = nullptr;
+    QLabel *ByteCountFcsLBL = nullptr;
+    QLabel *FinalPECLBL = nullptr;
+    // Index 1..32 as on the page; element 0 is unused.
+    std::array<QLabel *, BlockSize + 1> ReadDataLBL{};
+    std::array<QLabel *, BlockSize + 1> FcsLBL{};
+    std::array<QorTXT *, BlockSize + 1> BlockWriteTXT{};
+    std::array<QLabel *, BlockSize + 1> DataByteLBL{};
+    QLabel *PECStatusLBL = nullptr;
+    QFrame *PECOKShape = nullptr;
+    QCheckBox *AccessEEPROMCHK = nullptr;
     QComboBox *EEPROMHighByteCOMBO = nullptr; // filled by the main window's load
-    QorTXT *SlaveAddrTXT = nullptr;           // filled by the "BlockReadWrite" command
+    QorTXT *LowByteTXT = nullptr;
+    QPushButton *RandDataFillCMD = nullptr;
+    QPushButton *ReadDataFillCMD = nullptr;
+    QPushButton *ClearFcsCMD = nullptr;
+    QPushButton *ClearReadCMD = nullptr;
+    QPushButton *EraseEEPROMCMD = nullptr;
 
 private:
+    void buildControls();
+    void connectHandlers();
+
+    // Steps of the transfers; they throw on a failing component call.
+    void runBlockRead();
+    void runBlockWrite();
+    void SetBlockStartAddress();
+    void ClearBlockDisplay();
+    void ArmReadDataLabels();
+    // After a failed transfer: both buttons, BurstMode off, ByteDelay 0, EEPROMWriteMode false.
+    void restoreAfterFailure(const char *where);
+
+    // The byte count as a transfer may use it: the value of its box held to 1..32.
+    int usableByteCount();
+    // Refuses a low byte, or an in-use data byte, that is not a single byte;
+    // false when anything was refused (nothing may reach the bus then).
+    bool entriesAccepted(const char *where, int dataBytes);
+
+    void setLamp(const QColor &colour);
+    void showPECResult(PortSMBus &bus);
+    PortSMBus &smbus();
+    uint8_t controlRegisterAddress(PortSMBus &bus);
+
     MainForm &form;
     Program &program;
 };
+
+// Hexadecimal text as the page reads captions: the leading hexadecimal digits,
+// 0 when there are none ("---" gives 0).
+double blockPageHexValue(const QString &text);
+// The byte an entry box holds, or nothing when its text is not a hexadecimal byte 00..FF.
+std::optional<uint8_t> blockPageByteEntry(const QString &text);

@@ -1,5 +1,292 @@
 #include "tools/EEPROMComFRM.h"
 
+#include "app/Program.h"
+#include "device/Numeric.h"
+#include "mainwindow/MainForm.h"
+#include "platform/controls/QorTXT.h"
+#include "tools/EepromModes.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+const QString EEPROMComFRM::SkippedText = QStringLiteral("--");
+
+namespace {
+QString indexed(const char *name, int i) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i); }
+
+QPushButton *button(const QString &text, const QString &name, QWidget *parent) {
+    auto *b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false); // Enter in an entry box must not press a button
+    return b;
+}
+
+QGroupBox *frame(const QString &caption, const QString &name, QWidget *parent) {
+    auto *f = new QGroupBox(caption, parent);
+    f->setObjectName(name);
+    return f;
+}
+} // namespace
+
+EEPROMComFRM::Operation::Operation(EEPROMComFRM &w) : window(&w) { ++w.operations; }
+
+EEPROMComFRM::Operation::~Operation() {
+    if (!window)
+        return;
+    if (--window->operations == 0 && window->deleteWhenIdle)
+        window->deleteLater();
+}
+
+bool EEPROMComFRM::gone(const QPointer<EEPROMComFRM> &window) { return !window || window->unloaded; }
+
 EEPROMComFRM::EEPROMComFRM(Program &program, QWidget *parent) : QDialog(parent), program(program) {
     setObjectName(QStringLiteral("EEPROMComFRM"));
+    AutoReadTimer = new QTimer(this);
+    AutoReadTimer->setObjectName(QStringLiteral("AutoReadTimer"));
+    AutoReadTimer->setInterval(100);
+
+    buildRows();
+    buildSideFrames();
+
+    auto *left = new QVBoxLayout;
+    left->addWidget(LegendFrame);
+    left->addWidget(RWFrame, 1);
+    auto *right = new QVBoxLayout;
+    right->addWidget(CommandFrame);
+    right->addWidget(EEPROMFrame);
+    right->addWidget(EEPROMHighByteLBL);
+    right->addWidget(AutoFillFrame);
+    right->addWidget(CloseFrame);
+    right->addWidget(Frame1);
+    right->addStretch(1);
+    auto *columns = new QHBoxLayout;
+    columns->addLayout(left, 1);
+    columns->addLayout(right);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(columns);
+    buildMenus();
+
+    connectHandlers();
+    Form_Load();
+}
+
+EEPROMComFRM::~EEPROMComFRM() {
+    // Destroyed without being closed: still leave the count right, unless the
+    // main window itself is going (its count goes with it).
+    if (unloaded)
+        return;
+    unloaded = true;
+    MainForm *form = parent() ? qobject_cast<MainForm *>(parent()) : program.loadedMainForm();
+    if (form)
+        form->RegisterWindowCount = int16_t(form->RegisterWindowCount - 1);
+}
+
+void EEPROMComFRM::buildRows() {
+    RWFrame = frame(QString(), QStringLiteral("RWFrame"), this);
+    auto *grid = new QGridLayout(RWFrame);
+    grid->setVerticalSpacing(2);
+    for (int i = 0; i < RowCount; ++i) {
+        AddrptrTXT[i] = new QorTXT(QorTXT::Base::Hexadecimal, num::hex(unsigned(i)), RWFrame);
+        AddrptrTXT[i]->setObjectName(indexed("AddrptrTXT", i));
+        ReadByteCMD[i] = button(QStringLiteral("<<Read"), indexed("ReadByteCMD", i), RWFrame);
+        ReadLBL[i] = new QLabel(QStringLiteral("00"), RWFrame);
+        ReadLBL[i]->setObjectName(indexed("ReadLBL", i));
+        ReadLBL[i]->setFrameShape(QFrame::Panel);
+        ReadLBL[i]->setFrameShadow(QFrame::Sunken);
+        ReadLBL[i]->setAlignment(Qt::AlignCenter);
+        ReadLBL[i]->setMinimumWidth(36);
+        WriteByteCMD[i] = button(QStringLiteral("Write>>"), indexed("WriteByteCMD", i), RWFrame);
+        WriteDataTXT[i] = new QorTXT(QorTXT::Base::Hexadecimal, QStringLiteral("0"), RWFrame);
+        WriteDataTXT[i]->setObjectName(indexed("WriteDataTXT", i));
+        for (QorTXT *box : {AddrptrTXT[i], WriteDataTXT[i]})
+            box->setFixedWidth(48);
+        grid->addWidget(AddrptrTXT[i], i, 0);
+        grid->addWidget(ReadByteCMD[i], i, 1);
+        grid->addWidget(ReadLBL[i], i, 2);
+        grid->addWidget(WriteByteCMD[i], i, 3);
+        grid->addWidget(WriteDataTXT[i], i, 4);
+    }
+}
+
+void EEPROMComFRM::buildSideFrames() {
+    CommandFrame = frame(QStringLiteral("Command"), QStringLiteral("CommandFrame"), this);
+    AutoReadCHK = button(QStringLiteral("AutoRead is Off"), QStringLiteral("AutoReadCHK"), CommandFrame);
+    AutoReadCHK->setCheckable(true);
+    ReadAllCMD = button(QStringLiteral("Read All"), QStringLiteral("ReadAllCMD"), CommandFrame);
+    WriteALLCMD = button(QStringLiteral("Write All"), QStringLiteral("WriteALLCMD"), CommandFrame);
+    RWAllProgress = new QProgressBar(CommandFrame);
+    RWAllProgress->setObjectName(QStringLiteral("RWAllProgress"));
+    RWAllProgress->setRange(0, RowCount - 1);
+    RWAllProgress->setValue(0);
+    RWAllProgress->setTextVisible(false);
+    auto *command = new QVBoxLayout(CommandFrame);
+    command->addWidget(AutoReadCHK);
+    command->addWidget(ReadAllCMD);
+    command->addWidget(WriteALLCMD);
+    command->addWidget(RWAllProgress);
+
+    CloseFrame = frame(QString(), QStringLiteral("CloseFrame"), this);
+    CloseCMD = button(QStringLiteral("Close Current"), QStringLiteral("CloseCMD"), CloseFrame);
+    CloseAllCMD = button(QStringLiteral("Close All"), QStringLiteral("CloseAllCMD"), CloseFrame);
+    auto *close = new QVBoxLayout(CloseFrame);
+    close->addWidget(CloseCMD);
+    close->addWidget(CloseAllCMD);
+
+    EEPROMFrame = frame(QStringLiteral("EEPROM"), QStringLiteral("EEPROMFrame"), this);
+    AccessEEPROMCHK = new QCheckBox(QStringLiteral("Access EEPROM"), EEPROMFrame);
+    AccessEEPROMCHK->setObjectName(QStringLiteral("AccessEEPROMCHK"));
+    EEPROMHighByteCOMBO = new QComboBox(EEPROMFrame);
+    EEPROMHighByteCOMBO->setObjectName(QStringLiteral("EEPROMHighByteCOMBO"));
+    EEPROMHighByteCOMBO->setEnabled(false);
+    EraseEEPROMCHK = new QCheckBox(QStringLiteral("Erase EEPROM before writes"), EEPROMFrame);
+    EraseEEPROMCHK->setObjectName(QStringLiteral("EraseEEPROMCHK"));
+    EraseEEPROMCHK->setEnabled(false);
+    auto *eeprom = new QVBoxLayout(EEPROMFrame);
+    eeprom->addWidget(AccessEEPROMCHK);
+    eeprom->addWidget(EEPROMHighByteCOMBO);
+    eeprom->addWidget(EraseEEPROMCHK);
+
+    EEPROMHighByteLBL = new QLabel(QStringLiteral("00"), this);
+    EEPROMHighByteLBL->setObjectName(QStringLiteral("EEPROMHighByteLBL"));
+
+    AutoFillFrame = frame(QStringLiteral("Auto Fill"), QStringLiteral("AutoFillFrame"), this);
+    RandomFillCMD = button(QStringLiteral("Random Data Fill"), QStringLiteral("RandomFillCMD"), AutoFillFrame);
+    ReadDataFillCMD = button(QStringLiteral("Read Data Fill"), QStringLiteral("ReadDataFillCMD"), AutoFillFrame);
+    ADDPTRFillCMD = button(QStringLiteral("Address Ptr Fill"), QStringLiteral("ADDPTRFillCMD"), AutoFillFrame);
+    auto *fill = new QVBoxLayout(AutoFillFrame);
+    fill->addWidget(RandomFillCMD);
+    fill->addWidget(ReadDataFillCMD);
+    fill->addWidget(ADDPTRFillCMD);
+
+    LegendFrame = frame(QStringLiteral("Legend"), QStringLiteral("LegendFrame"), this);
+    auto *legend = new QHBoxLayout(LegendFrame);
+    for (const char *text : {"Address Pointer", "Read Data", "Write Data"})
+        legend->addWidget(new QLabel(QString::fromLatin1(text), LegendFrame), 1, Qt::AlignHCenter);
+
+    Frame1 = frame(QStringLiteral("Notes"), QStringLiteral("Frame1"), this);
+    auto *note = new QLabel(
+        QStringLiteral("When auto-erasing EEPROM, all pages associated with the selected high byte will be erased. "),
+        Frame1);
+    note->setWordWrap(true);
+    note->setMaximumWidth(200);
+    auto *notes = new QVBoxLayout(Frame1);
+    notes->addWidget(note);
+}
+
+void EEPROMComFRM::buildMenus() {
+    auto *bar = new QMenuBar(this);
+    bar->setObjectName(QStringLiteral("MenuBar"));
+    QMenu *closeMenu = bar->addMenu(QStringLiteral("Close"));
+    closeMenu->addAction(QStringLiteral("Close"));
+    closeMenu->addAction(QStringLiteral("Close All"));
+    QMenu *fillMenu = bar->addMenu(QStringLiteral("Auto Fill"));
+    fillMenu->addAction(QStringLiteral("Fill Address Pointer Fields"));
+    fillMenu->addAction(QStringLiteral("Copy read data to write fields"));
+    fillMenu->addAction(QStringLiteral("Random write field fill"));
+    QMenu *eepromMenu = bar->addMenu(QStringLiteral("EEPROM"));
+    AccessEEPROMMnu = eepromMenu->addAction(QStringLiteral("Access EEPROM"));
+    AccessEEPROMMnu->setObjectName(QStringLiteral("AccessEEPROMMnu"));
+    AccessRAMMnu = eepromMenu->addAction(QStringLiteral("Access RAM"));
+    AccessRAMMnu->setObjectName(QStringLiteral("AccessRAMMnu"));
+    EraseEEPROMBWMnu = eepromMenu->addAction(QStringLiteral("Erase EEPROM Before EEPROM Writes"));
+    EraseEEPROMBWMnu->setObjectName(QStringLiteral("EraseEEPROMBWMnu"));
+    for (QAction *item : {AccessEEPROMMnu, AccessRAMMnu, EraseEEPROMBWMnu})
+        item->setCheckable(true);
+    eepromMenu->addAction(QStringLiteral("Manual EEPROM Erase"));
+    QMenu *highByteMenu = eepromMenu->addMenu(QStringLiteral("EEPROM High Byte"));
+    for (const QString &item : EepromHighByteItems())
+        highByteMenu->addAction(item);
+    layout()->setMenuBar(bar);
+}
+
+void EEPROMComFRM::connectHandlers() {
+    for (int i = 0; i < RowCount; ++i) {
+        connect(ReadByteCMD[i], &QPushButton::clicked, this, [this, i] { ReadByteCMD_Click(i); });
+        connect(WriteByteCMD[i], &QPushButton::clicked, this, [this, i] { WriteByteCMD_Click(i); });
+    }
+    connect(AutoReadCHK, &QPushButton::toggled, this, &EEPROMComFRM::AutoReadCHK_Click);
+    connect(ReadAllCMD, &QPushButton::clicked, this, &EEPROMComFRM::ReadAllCMD_Click);
+    connect(WriteALLCMD, &QPushButton::clicked, this, &EEPROMComFRM::WriteALLCMD_Click);
+    connect(CloseCMD, &QPushButton::clicked, this, &EEPROMComFRM::CloseCMD_Click);
+    connect(CloseAllCMD, &QPushButton::clicked, this, &EEPROMComFRM::CloseAllCMD_Click);
+    connect(AccessEEPROMCHK, &QCheckBox::toggled, this, &EEPROMComFRM::AccessEEPROMCHK_Click);
+    connect(EraseEEPROMCHK, &QCheckBox::toggled, this, &EEPROMComFRM::EraseEEPROMCHK_Click);
+    connect(RandomFillCMD, &QPushButton::clicked, this, &EEPROMComFRM::RandomFillCMD_Click);
+    connect(ReadDataFillCMD, &QPushButton::clicked, this, &EEPROMComFRM::ReadDataFillCMD_Click);
+    connect(ADDPTRFillCMD, &QPushButton::clicked, this, &EEPROMComFRM::ADDPTRFillCMD_Click);
+    connect(AccessEEPROMMnu, &QAction::triggered, this, &EEPROMComFRM::AccessEEPROMMnu_Click);
+    connect(AccessRAMMnu, &QAction::triggered, this, &EEPROMComFRM::AccessRAMMnu_Click);
+    connect(EraseEEPROMBWMnu, &QAction::triggered, this, &EEPROMComFRM::EraseEEPROMBWMnu_Click);
+    connect(AutoReadTimer, &QTimer::timeout, this, &EEPROMComFRM::AutoReadTimer_Timer);
+}
+
+void EEPROMComFRM::Form_Load() {
+    EEPROMHighByteCOMBO->clear();
+    EEPROMHighByteCOMBO->addItems(EepromHighByteItems());
+    EEPROMHighByteCOMBO->setCurrentIndex(0);
+    if (program.link.ComsMedium != 1)
+        AccessEEPROMCHK->setEnabled(false);
+}
+
+void EEPROMComFRM::Form_Unload() {
+    if (unloaded)
+        return;
+    unloaded = true;
+    AutoReadTimer->stop();
+    lowerWindowCount();
+}
+
+void EEPROMComFRM::lowerWindowCount() {
+    if (MainForm *form = program.loadedMainForm())
+        form->RegisterWindowCount = int16_t(form->RegisterWindowCount - 1);
+}
+
+void EEPROMComFRM::closeEvent(QCloseEvent *event) {
+    Form_Unload();
+    // An operation of this window is still on the stack: it sees the window
+    // gone at its next step, and the window is deleted once it has unwound.
+    if (operations > 0 && testAttribute(Qt::WA_DeleteOnClose)) {
+        setAttribute(Qt::WA_DeleteOnClose, false);
+        deleteWhenIdle = true;
+    }
+    event->accept();
+}
+
+void EEPROMComFRM::reject() { close(); }
+
+void EEPROMComFRM::CloseCMD_Click() { close(); }
+
+void EEPROMComFRM::CloseAllCMD_Click() {
+    const QString prefix = QStringLiteral("Register Access");
+    QList<QPointer<QWidget>> windows;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        windows << w;
+    for (const QPointer<QWidget> &w : windows)
+        if (w && w->windowTitle().startsWith(prefix, Qt::CaseSensitive))
+            w->close();
+}
+
+void EEPROMComFRM::DisableFrames() {
+    setCursor(Qt::WaitCursor);
+    for (QGroupBox *f : {RWFrame, AutoFillFrame, EEPROMFrame, CommandFrame, CloseFrame})
+        f->setEnabled(false);
+}
+
+void EEPROMComFRM::EnableFrames() {
+    unsetCursor();
+    for (QGroupBox *f : {RWFrame, AutoFillFrame, EEPROMFrame, CommandFrame, CloseFrame})
+        f->setEnabled(true);
 }

@@ -1,5 +1,214 @@
 #include "tools/EraseEEPROMFRM.h"
 
+#include "app/Guard.h"
+#include "app/Program.h"
+#include "device/Numeric.h"
+#include "tools/EepromModes.h"
+#include "tools/WaitSeconds.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int PagesPerHighByte = 4;
+constexpr int ProgressMaximum = 31;
+
+QLabel *namedLabel(const QString &name, const QString &text, QWidget *parent) {
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(name);
+    return label;
+}
+
+QPushButton *namedButton(const QString &name, const QString &text, QWidget *parent) {
+    auto *button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    return button;
+}
+
+// The row labels only ever hold list texts; anything else must not reach the bus.
+uint8_t hexByte(const QString &text) {
+    bool ok = false;
+    const uint value = text.toUInt(&ok, 16);
+    if (!ok || value > 0xFF)
+        throw ProgramError(QStringLiteral("\"%1\" is not a hexadecimal byte").arg(text));
+    return uint8_t(value);
+}
+
+// Runs `f` when the scope ends, also when an error leaves it.
+template <class F> struct AtScopeEnd {
+    F f;
+    ~AtScopeEnd() { f(); }
+};
+template <class F> AtScopeEnd(F) -> AtScopeEnd<F>;
+} // namespace
+
 EraseEEPROMFRM::EraseEEPROMFRM(Program &program, QWidget *parent) : QDialog(parent), program(program) {
     setObjectName(QStringLiteral("EraseEEPROMFRM"));
+    setWindowTitle(QStringLiteral("Erase EEPROM Page"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    auto *pageFrame = new QGroupBox(QStringLiteral("Erase Page"), this);
+    auto *pageGrid = new QGridLayout(pageFrame);
+    pageGrid->addWidget(new QLabel(QStringLiteral("High Byte"), pageFrame), 0, 0);
+    EEPROMHighByteCOMBO = new QComboBox(pageFrame);
+    EEPROMHighByteCOMBO->setObjectName(QStringLiteral("EEPROMHighByteCOMBO"));
+    pageGrid->addWidget(EEPROMHighByteCOMBO, 1, 0);
+    HighByteLBL[4] = namedLabel(QStringLiteral("HighByteLBL(4)"), QStringLiteral("High Byte"), pageFrame);
+    LowByteLBL[4] = namedLabel(QStringLiteral("LowByteLBL(4)"), QStringLiteral("Low Byte"), pageFrame);
+    pageGrid->addWidget(HighByteLBL[4], 0, 1);
+    pageGrid->addWidget(LowByteLBL[4], 0, 2);
+    static const char *const lowBytes[PagesPerHighByte] = {"00", "40", "80", "C0"};
+    for (int r = 0; r < PagesPerHighByte; ++r) {
+        HighByteLBL[r] = namedLabel(QStringLiteral("HighByteLBL(%1)").arg(r), QString(), pageFrame);
+        LowByteLBL[r] = namedLabel(QStringLiteral("LowByteLBL(%1)").arg(r), QString::fromLatin1(lowBytes[r]),
+                                   pageFrame);
+        ErasePageCMD[r] = namedButton(QStringLiteral("ErasePageCMD(%1)").arg(r), QStringLiteral("Erase>>"),
+                                      pageFrame);
+        pageGrid->addWidget(HighByteLBL[r], r + 1, 1);
+        pageGrid->addWidget(LowByteLBL[r], r + 1, 2);
+        pageGrid->addWidget(ErasePageCMD[r], r + 1, 3);
+    }
+
+    auto *fullFrame = new QGroupBox(QStringLiteral("Full Erase"), this);
+    auto *fullLayout = new QVBoxLayout(fullFrame);
+    auto *fullButtons = new QHBoxLayout;
+    EraseAllCMD = namedButton(QStringLiteral("EraseAllCMD"), QStringLiteral("Erase All EEPROM"), fullFrame);
+    StopEraseCMD = namedButton(QStringLiteral("StopEraseCMD"), QStringLiteral("Stop Erase"), fullFrame);
+    StopEraseCMD->setEnabled(false);
+    fullButtons->addWidget(EraseAllCMD);
+    fullButtons->addWidget(StopEraseCMD);
+    fullLayout->addLayout(fullButtons);
+    auto *position = new QHBoxLayout;
+    HighByteVaueLBL = namedLabel(QStringLiteral("HighByteVaueLBL"), QStringLiteral("00"), fullFrame);
+    LowByteValueLBL = namedLabel(QStringLiteral("LowByteValueLBL"), QStringLiteral("00"), fullFrame);
+    position->addWidget(new QLabel(QStringLiteral("High Byte:"), fullFrame));
+    position->addWidget(HighByteVaueLBL);
+    position->addWidget(new QLabel(QStringLiteral("Low Byte:"), fullFrame));
+    position->addWidget(LowByteValueLBL);
+    position->addWidget(new QLabel(QStringLiteral("Data Byte:"), fullFrame));
+    position->addWidget(new QLabel(QStringLiteral("00"), fullFrame));
+    fullLayout->addLayout(position);
+    TotalProgress = new QProgressBar(fullFrame);
+    TotalProgress->setObjectName(QStringLiteral("TotalProgress"));
+    TotalProgress->setRange(0, ProgressMaximum);
+    TotalProgress->setValue(0);
+    TotalProgress->setTextVisible(false);
+    fullLayout->addWidget(TotalProgress);
+
+    CloseCMD = namedButton(QStringLiteral("CloseCMD"), QStringLiteral("Close"), this);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(pageFrame);
+    layout->addWidget(fullFrame);
+    layout->addWidget(CloseCMD, 0, Qt::AlignRight);
+
+    connect(EEPROMHighByteCOMBO, &QComboBox::currentIndexChanged, this,
+            handler(program, "EraseEEPROMFRM.EEPROMHighByteCOMBO_Click", [this] { EEPROMHighByteCOMBO_Click(); }));
+    for (int r = 0; r < PagesPerHighByte; ++r)
+        connect(ErasePageCMD[r], &QPushButton::clicked, this,
+                handler(program, "EraseEEPROMFRM.ErasePageCMD_Click", [this, r] { ErasePageCMD_Click(r); }));
+    connect(EraseAllCMD, &QPushButton::clicked, this,
+            handler(program, "EraseEEPROMFRM.EraseAllCMD_Click", [this] { EraseAllCMD_Click(); }));
+    connect(StopEraseCMD, &QPushButton::clicked, this,
+            handler(program, "EraseEEPROMFRM.StopEraseCMD_Click", [this] { StopEraseCMD_Click(); }));
+    connect(CloseCMD, &QPushButton::clicked, this,
+            handler(program, "EraseEEPROMFRM.CloseCMD_Click", [this] { CloseCMD_Click(); }));
+
+    Form_Load();
+}
+
+EraseEEPROMFRM::~EraseEEPROMFRM() = default;
+
+bool EraseEEPROMFRM::stillOpen(const QPointer<EraseEEPROMFRM> &self) { return self && !self->closed; }
+
+void EraseEEPROMFRM::Form_Load() {
+    // Appending to the empty list selects "80", which fills the rows.
+    EEPROMHighByteCOMBO->addItems(EepromHighByteItems());
+    EEPROMHighByteCOMBO->setCurrentIndex(0);
+}
+
+void EraseEEPROMFRM::EEPROMHighByteCOMBO_Click() {
+    for (int r = 0; r < PagesPerHighByte; ++r)
+        HighByteLBL[r]->setText(EEPROMHighByteCOMBO->currentText());
+}
+
+void EraseEEPROMFRM::SetEraseMode() { SetEepromMode(program, EepromMode::Erase); }
+
+void EraseEEPROMFRM::ErasePageCMD_Click(int Index) {
+    if (Index < 0 || Index >= PagesPerHighByte)
+        return;
+    const QPointer<EraseEEPROMFRM> self(this);
+    Program &prog = program;
+    SetEraseMode();
+    // The write-protect notice waits for the user; the window may be gone by then.
+    if (!stillOpen(self))
+        return;
+    const uint8_t high = hexByte(HighByteLBL[Index]->text());
+    const uint8_t low = hexByte(LowByteLBL[Index]->text());
+    prog.portIO().parallelPortAdapter().portEEPROM().EEPROMErasePage(high, low);
+}
+
+void EraseEEPROMFRM::EraseAllCMD_Click() {
+    const QPointer<EraseEEPROMFRM> self(this);
+    StopEraseCMD->setEnabled(true);
+    // Also after a failed bus call: a Stop left enabled would stop the next run at once.
+    const AtScopeEnd release{[&self] {
+        if (stillOpen(self)) {
+            self->StopEraseCMD->setEnabled(false);
+            self->StopErase = false;
+        }
+    }};
+    SetEraseMode();
+    if (!stillOpen(self))
+        return;
+    EraseAllPages();
+}
+
+void EraseEEPROMFRM::EraseAllPages() {
+    const QPointer<EraseEEPROMFRM> self(this);
+    Program &prog = program;
+    TotalProgress->setValue(0);
+    for (int h = EepromFirstHighByte; h <= EepromLastHighByte; ++h) {
+        HighByteVaueLBL->setText(num::hex(unsigned(h)));
+        for (int k = 0; k < PagesPerHighByte; ++k) {
+            const int low = k * EepromPageSize;
+            LowByteValueLBL->setText(num::hex(unsigned(low)));
+            prog.portIO().parallelPortAdapter().portEEPROM().EEPROMErasePage(uint8_t(h), uint8_t(low));
+            WaitSeconds(prog, 0.1);
+            // Clicks ran during the wait: Close ends the erase here.
+            if (!stillOpen(self))
+                return;
+            if (StopErase)
+                break;
+        }
+        if (TotalProgress->value() > ProgressMaximum - 1)
+            TotalProgress->setValue(ProgressMaximum - 1);
+        TotalProgress->setValue(TotalProgress->value() + 1);
+        if (StopErase)
+            break;
+    }
+    StopErase = false;
+}
+
+void EraseEEPROMFRM::StopEraseCMD_Click() { StopErase = true; }
+
+void EraseEEPROMFRM::CloseCMD_Click() { close(); }
+
+void EraseEEPROMFRM::done(int result) {
+    closed = true;
+    QDialog::done(result);
+}
+
+void EraseEEPROMFRM::closeEvent(QCloseEvent *event) {
+    QDialog::closeEvent(event);
+    if (event->isAccepted())
+        closed = true;
 }

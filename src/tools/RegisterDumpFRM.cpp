@@ -1,5 +1,258 @@
 #include "tools/RegisterDumpFRM.h"
 
+#include "app/Guard.h"
+#include "app/Program.h"
+#include "mainwindow/MainForm.h"
+#include "platform/controls/Percent.h"
+#include "platform/controls/PlatformMapping.h"
+#include "tools/DumpFile.h"
+#include "tools/DumpSampleDrawing.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+QPushButton *button(const char *name, const QString &text, QWidget *parent) {
+    auto *b = new QPushButton(text, parent);
+    b->setObjectName(QLatin1String(name));
+    return b;
+}
+} // namespace
+
 RegisterDumpFRM::RegisterDumpFRM(Program &program, QWidget *parent) : QDialog(parent), program(program) {
     setObjectName(QStringLiteral("RegisterDumpFRM"));
+    setWindowTitle(QStringLiteral("Register Dump"));
+    auto *layout = new QVBoxLayout(this);
+
+    auto *ramFrame = new QGroupBox(QStringLiteral("RAM"), this);
+    ramFrame->setObjectName(QStringLiteral("RAMFrame"));
+    auto *ramLayout = new QVBoxLayout(ramFrame);
+    RAMSettingsCHK = new QCheckBox(QStringLiteral("Dump RAM"), ramFrame);
+    RAMSettingsCHK->setObjectName(QStringLiteral("RAMSettingsCHK"));
+    RAMSettingsCHK->setChecked(true);
+    ramLayout->addWidget(RAMSettingsCHK);
+    ramLayout->addWidget(new QLabel(QStringLiteral("RAM data is dumped in the following format;"), ramFrame));
+    ramLayout->addWidget(new DumpSampleDrawing(
+        {{QStringLiteral("74"), QStringLiteral("Address Pointer")}, {QStringLiteral(":"), QString()},
+         {QStringLiteral("5D"), QStringLiteral("Data")}},
+        ramFrame));
+    layout->addWidget(ramFrame);
+
+    auto *eepromFrame = new QGroupBox(QStringLiteral("EEPROM"), this);
+    eepromFrame->setObjectName(QStringLiteral("EEPROMFrame"));
+    auto *eepromLayout = new QVBoxLayout(eepromFrame);
+    EEPROMSettingsCHK = new QCheckBox(QStringLiteral("Dump EEPROM"), eepromFrame);
+    EEPROMSettingsCHK->setObjectName(QStringLiteral("EEPROMSettingsCHK"));
+    EEPROMSettingsCHK->setChecked(true);
+    eepromLayout->addWidget(EEPROMSettingsCHK);
+    eepromLayout->addWidget(
+        new QLabel(QStringLiteral("EEPROM data is dumped in the following format;"), eepromFrame));
+    eepromLayout->addWidget(new DumpSampleDrawing(
+        {{QStringLiteral("80"), QStringLiteral("High Byte")}, {QStringLiteral(","), QString()},
+         {QStringLiteral("11"), QStringLiteral("Low Byte")}, {QStringLiteral(":"), QString()},
+         {QStringLiteral("0"), QStringLiteral("Data")}},
+        eepromFrame));
+    layout->addWidget(eepromFrame);
+
+    PathLBL = new QLabel(this);
+    PathLBL->setObjectName(QStringLiteral("PathLBL"));
+    layout->addWidget(PathLBL);
+    ProgressBar1 = new Percent(this);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setDisplayFormat(QStringLiteral("%0.1f %%"));
+    ProgressBar1->setMinimumHeight(twips(300));
+    layout->addWidget(ProgressBar1);
+
+    auto *buttons = new QHBoxLayout;
+    DumpCMD = button("DumpCMD", QStringLiteral("Dump Now"), this);
+    StopDumpCMD = button("StopDumpCMD", QStringLiteral("Stop Dump"), this);
+    StopDumpCMD->setEnabled(false);
+    BrowseCMD = button("BrowseCMD", QStringLiteral("Browse"), this);
+    for (QPushButton *b : {DumpCMD, StopDumpCMD, BrowseCMD}) {
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    }
+    layout->addLayout(buttons);
+
+    commonDialog.FileName = QStringLiteral("RegisterDump.txt");
+    commonDialog.Filter = QStringLiteral("Text Files (*.txt)|*.txt");
+
+    connect(DumpCMD, &QPushButton::clicked, this, handler(program, "DumpCMD_Click", [this] { DumpCMD_Click(); }));
+    connect(StopDumpCMD, &QPushButton::clicked, this,
+            handler(program, "StopDumpCMD_Click", [this] { StopDumpCMD_Click(); }));
+    connect(BrowseCMD, &QPushButton::clicked, this,
+            handler(program, "BrowseCMD_Click", [this] { BrowseCMD_Click(); }));
+
+    Form_Load();
+}
+
+RegisterDumpFRM::~RegisterDumpFRM() = default;
+
+void RegisterDumpFRM::Form_Load() {
+    DumpPath = QStringLiteral("C:\\RegisterDump.txt");
+    PathLBL->setText(QStringLiteral("Path; ") + DumpPath);
+    ProgressBar1->setValue(0);
+    if (MainForm *form = program.loadedMainForm())
+        form->StopAllTimers();
+}
+
+bool RegisterDumpFRM::pathIsValid() const { return DumpPath.right(4) == QLatin1String(".txt"); }
+
+void RegisterDumpFRM::showProblem(const QString &text) {
+    QMessageBox::warning(this, QStringLiteral("There was a Problem!"), text);
+}
+
+void RegisterDumpFRM::BrowseCMD_Click() {
+    commonDialog.ShowSave(this);
+    const QString name = commonDialog.FileName;
+    if (name.isEmpty())
+        return;
+    DumpPath = name;
+    if (DumpPath == QLatin1String("RegisterDump.txt"))
+        DumpPath = QStringLiteral("C:\\RegisterDump.txt");
+    if (!pathIsValid()) {
+        showProblem(QStringLiteral("Invalid filename."));
+        DumpPath.clear();
+    }
+    PathLBL->setText(QStringLiteral("Path; ") + DumpPath);
+}
+
+void RegisterDumpFRM::StopDumpCMD_Click() { StopDump = true; }
+
+void RegisterDumpFRM::SetControlsEnabled(bool enabled) {
+    for (QWidget *w : std::initializer_list<QWidget *>{RAMSettingsCHK, EEPROMSettingsCHK, DumpCMD, BrowseCMD, PathLBL})
+        w->setEnabled(enabled);
+    StopDumpCMD->setEnabled(!enabled);
+}
+
+void RegisterDumpFRM::closeEvent(QCloseEvent *event) {
+    // A running dump sees this at its next record and ends there.
+    StopDump = true;
+    closed = true;
+    QDialog::closeEvent(event);
+}
+
+void RegisterDumpFRM::DumpCMD_Click() {
+    const bool ram = RAMSettingsCHK->isChecked();
+    const bool eeprom = EEPROMSettingsCHK->isChecked();
+    if (!ram && !eeprom) {
+        program.mainForm().QorMsgBox(
+            QStringLiteral("Notice"),
+            QStringLiteral("Either the Dump RAM or Dump EEPROM check box must be selected to do a register dump"), 1);
+        return;
+    }
+    StopDump = false;
+    closed = false;
+    SetControlsEnabled(false);
+
+    ParallelPortAdapter &adapter = program.portIO().parallelPortAdapter();
+    uint8_t device = 0;
+    guarded(program, "DumpCMD_Click", [&] { device = adapter.portSMBus().SlaveAddress(); });
+    ProgressBar1->setValue(0);
+    ProgressBar1->setMax(ram && eeprom ? 1056 : ram ? 32 : 1024);
+
+    if (!pathIsValid()) {
+        showProblem(QStringLiteral("Invalid filename."));
+        DumpPath.clear();
+        SetControlsEnabled(true);
+        return;
+    }
+
+    // From here on the window may be closed while events are pumped: the run
+    // keeps its own state and reaches the window only through `self`.
+    QPointer<RegisterDumpFRM> self(this);
+    Program &prog = program;
+    auto burst = [&prog, &adapter](bool on) { guarded(prog, "DumpCMD_Click", [&] { adapter.setBurstMode(on); }); };
+    auto windowGone = [&self] { return !self || self->closed; };
+
+    burst(true);
+    const QString path = DumpPath;
+    QFile file(dumpfile::localPath(path));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
+        burst(false);
+        showProblem(QStringLiteral("The file %1 could not be opened: %2").arg(path, file.errorString()));
+        SetControlsEnabled(true);
+        return;
+    }
+    running = true;
+    bool writeFailed = false;
+    auto put = [&](const QByteArray &bytes) {
+        if (!writeFailed && file.write(bytes) != bytes.size())
+            writeFailed = true;
+        return !writeFailed;
+    };
+    auto stopped = [&] { return windowGone() || self->StopDump; };
+    auto stepProgress = [&] {
+        if (!windowGone())
+            self->ProgressBar1->setValue(self->ProgressBar1->Value() + 1);
+    };
+    auto readOr = [&prog](auto &&read) {
+        int value = -1;
+        guarded(prog, "DumpCMD_Click", [&] { value = read(); });
+        return value;
+    };
+
+    bool userStop = false;
+    if (ram) {
+        const QDateTime at = now();
+        put(dumpfile::record("Start of RAM Dump" + dumpfile::ramStamp(at)));
+        for (int a = 0; a < 256 && !writeFailed; a += 8) {
+            int values[8];
+            for (int i = 0; i < 8; ++i)
+                values[i] = readOr([&] { return adapter.portSMBus().ReadByte(device, uint8_t(a + i)); });
+            if (stopped()) {
+                userStop = true;
+                break;
+            }
+            put(dumpfile::ramRecord(a, values));
+            stepProgress();
+            QCoreApplication::processEvents();
+        }
+        if (!userStop)
+            put(dumpfile::record("End of RAM Dump" + dumpfile::ramStamp(at) + "**") + dumpfile::loneCRs());
+    }
+    if (eeprom && !userStop && !writeFailed) {
+        const QDateTime at = now();
+        put(dumpfile::record("\rStart of EEPROM Dump" + dumpfile::eepromStamp(at)));
+        for (int h = 0x80; h <= 0x9F && !userStop && !writeFailed; ++h) {
+            for (int l = 0; l < 256 && !writeFailed; l += 8) {
+                int values[8];
+                for (int i = 0; i < 8; ++i)
+                    values[i] = readOr([&] { return adapter.portEEPROM().EEPROMReadByte(uint8_t(h), uint8_t(l + i)); });
+                if (stopped()) {
+                    userStop = true;
+                    break;
+                }
+                put(dumpfile::eepromRecord(h, l, values));
+                stepProgress();
+            }
+            if (!userStop)
+                QCoreApplication::processEvents();
+        }
+        if (!userStop)
+            put(dumpfile::record("\rEnd of EEPROM Dump" + dumpfile::eepromStamp(at) + "******") + dumpfile::loneCRs());
+    }
+    if (userStop)
+        put(dumpfile::record(dumpfile::stopRecordText(self ? self->now() : QDateTime::currentDateTime())) +
+            dumpfile::loneCRs());
+    if (!file.flush())
+        writeFailed = true;
+    file.close();
+    burst(false);
+    if (windowGone())
+        return;
+    running = false;
+    if (writeFailed)
+        showProblem(QStringLiteral("The file %1 could not be written: %2").arg(path, file.errorString()));
+    if (!userStop && !writeFailed)
+        ProgressBar1->setValue(0);
+    SetControlsEnabled(true);
 }

@@ -1,25 +1,48 @@
 #include "platform/portio/BusCall.h"
 
-#include <QStringList>
+namespace {
+void appendHex(QString &text, int64_t v) {
+    if (v < 0) {
+        text += QLatin1Char('-');
+        v = -v;
+    }
+    text += QString::number(static_cast<qulonglong>(v), 16).toUpper();
+}
+
+void appendList(QString &text, const QVector<int64_t> &values) {
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        if (i)
+            text += QLatin1Char(',');
+        appendHex(text, values[i]);
+    }
+}
+} // namespace
 
 QString BusCall::toString() const {
-    auto hex = [](int64_t v) {
-        return v < 0 ? QStringLiteral("-") + QString::number(-v, 16).toUpper()
-                     : QString::number(v, 16).toUpper();
-    };
-    QString text = object + QLatin1Char('.') + operation;
+    QString text;
+    text.reserve(48);
+    text += object;
+    text += QLatin1Char('.');
+    text += operation;
     if (operation.endsWith(QLatin1Char('='))) {
         if (!args.isEmpty())
-            text += hex(args.first());
+            appendHex(text, args.first());
     } else if (!args.isEmpty() || !hasResult) {
-        QStringList parts;
-        for (int64_t a : args)
-            parts << hex(a);
-        text += QLatin1Char('(') + parts.join(QLatin1Char(',')) + QLatin1Char(')');
+        text += QLatin1Char('(');
+        appendList(text, args);
+        text += QLatin1Char(')');
     }
-    if (hasResult && !failed)
-        text += QStringLiteral("->") + hex(result);
-    if (failed)
+    if (failed) {
         text += QStringLiteral(" failed");
+    } else if (hasResult) {
+        text += QStringLiteral("->");
+        if (bytes.isEmpty()) {
+            appendHex(text, result);
+        } else {
+            text += QLatin1Char('[');
+            appendList(text, bytes);
+            text += QLatin1Char(']');
+        }
+    }
     return text;
 }

@@ -12,6 +12,39 @@
 // It implements the port I/O component, records every call (the transaction
 // log), can make chosen calls fail, and accounts the time each transaction
 // would take on a 100 kHz SMBus.
+//
+// The printer-port engine talks to the port whose I/O address is its PortBase;
+// selecting a port (PortIndex) points PortBase at that port until PortBase is
+// set. There a chip answers at its 8-bit address in the adapter modes it was
+// added for. PortEEPROM and the block transfers go to the engine's
+// SlaveAddress. Address 0 is the general-call address: nothing answers there.
+// Where nothing answers, reads give FFh and writes are dropped, without error.
+//
+// Bus time, at 10 us a bit: start, repeated start and stop one bit each, every
+// byte 8 bits and its acknowledge. ReadByte: S, address+W, register, Sr,
+// address+R, data, P (39 bits, 390 us). WriteByte: S, address+W, register,
+// data, P (29 bits). EEPROMReadByte: S, address+W, high, low, Sr, address+R,
+// data, P; EEPROMWriteByte and EEPROMErasePage: S, address+W, high, low, data, P.
+// Block read: S, address+R, byte count (20h), 32 data bytes, P; the chip sends
+// from the address the access before left. Block write: S, address+W, command
+// A0h, byte count, data, P. With UsePEC on, every transaction of the printer-port
+// engine (PortSMBus and PortEEPROM) carries a check byte before P (9 more bits).
+// Block transfers also wait ByteDelay after each data byte. An address that
+// nobody acknowledges ends the transaction: S, address, P (11 bits). Property
+// gets and sets take no bus time, and a call that fails takes none.
+//
+// Block transfers: the check byte is CRC-8 (x^8 + x^2 + x + 1, start value 0)
+// over every byte of the transaction, address bytes included. After a block
+// read, ReadBuffer holds the bytes as they came, by position: [0] address+R,
+// [1] byte count, [2..33] data bytes 1 to 32, [34] check byte (PEC on). PECData
+// holds the running check after each byte: block read [0] address, [1] byte
+// count, [1 + k] data byte k; block write [0] address, [1] command, [2] byte
+// count, [2 + k] data byte k. Both arrays have 41 entries; the rest are 0.
+// FinalPEC is the check byte that went over the bus and PECOK whether the
+// receiver found it right; with UsePEC off there is no check byte: FinalPEC 0,
+// PECOK false. A block write whose check byte is wrong is discarded by the chip.
+// Block writes go to the EEPROM while EEPROMWriteMode is on, else to the
+// registers; the start is the chip's pointer plus BlockOffset.
 class SimBench : public PortIO {
 public:
     // The default bench: one printer port at 378h with a chip at 58h (reached
@@ -28,10 +61,11 @@ public:
     int windowsBuild() const;
     void setWindowsBuild(int build);
     void setHostBaseAddress(uint32_t base);
+    uint32_t hostBaseAddress() const;
 
     // --- chips ---
     // A chip on printer port `port` at 8-bit address `address8`, reached in the
-    // adapter modes that are true.
+    // adapter modes that are true. A chip added again at the same place replaces it.
     SimChip &addPortChip(int port, uint8_t address8, bool reachedInModeFalse = true,
                          bool reachedInModeTrue = false);
     SimChip &addHostChip(uint8_t address7);
@@ -48,19 +82,43 @@ public:
     double busSeconds() const;
     // Turns logging off (for benchmarks that run millions of calls); bus time still counts.
     void setLogging(bool on);
+    // The log keeps at most this many entries (default 100000): when it is full the
+    // older half is dropped, so a program that runs for hours stays bounded.
+    void setLogLimit(qsizetype entries);
+
+    // --- modelled time ---
+    // The bench's clock: the modelled time of every transaction so far plus
+    // advanceTime; clearLog does not reset it. The chips convert on it.
+    double clockSeconds() const;
+    void advanceTime(double seconds);
 
     // --- fault injection ---
     // The next `times` calls (times < 0: every call) for which pred is true throw PortIOError.
+    // pred sees the call's object, operation and arguments. The call is logged as failed
+    // and has no effect.
     void failWhen(std::function<bool(const BusCall &)> pred, int times = 1);
-    // Shorthand: calls whose operation is `operation` (for example "ReadByte").
+    // Shorthand: calls whose operation is `operation` (for example "ReadByte"; setters
+    // end in '=', "PortBase=").
     void failOperation(const QString &operation, int times = 1);
     void clearFaults();
-    // The next block transfer gets a wrong check byte, so its check fails.
+    // The next block transfer with PEC gets a wrong check byte, so its check fails.
     void corruptNextPEC();
 
-    // --- state the program set, for tests ---
+    // --- state the program set, for tests (not logged) ---
     bool burstMode() const;
     int portIndex() const;
+    bool adapterMode() const;
+    uint16_t portBase() const;
+    uint8_t portSlaveAddress() const;
+    uint8_t hostSlaveAddress() const;
+    int16_t medium() const;
+    bool usePEC() const;
+    float byteDelay() const;
+    bool eepromWriteMode() const;
+    int16_t initValue() const;
+    int16_t blockOffset() const;
+    int16_t eepromWriteDelay() const;
+    int16_t eepromInitSetting() const;
 
     // PortIO
     ParallelPortAdapter &parallelPortAdapter() override;

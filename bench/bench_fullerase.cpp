@@ -1,0 +1,58 @@
+// A full erase of the EEPROM waits 0.1 s after each of its 128 pages. Those
+// waits must leave the processor free: the process's CPU time over the whole
+// erase stays under 10 % of its wall time, on the real clock.
+#include "app/Program.h"
+#include "tools/EraseEEPROMFRM.h"
+
+#include <QApplication>
+#include <QPushButton>
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+
+namespace {
+double processCpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
+}
+} // namespace
+
+int main(int argc, char **argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+
+    Program program; // the default bench and the real monotonic clock
+    program.link.ComsMedium = 1;
+    program.link.DeviceAddress = 0x58;
+    program.link.PortBaseAddress = 0x378;
+    program.portIO().setMedium(0);
+    program.portIO().parallelPortAdapter().portSMBus().setSlaveAddress(0x58);
+    program.bench().clearLog();
+
+    auto *window = new EraseEEPROMFRM(program);
+    window->show();
+    QApplication::processEvents();
+
+    const double cpuStart = processCpuSeconds();
+    const auto wallStart = std::chrono::steady_clock::now();
+    window->EraseAllCMD->click();
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    const double cpu = processCpuSeconds() - cpuStart;
+
+    int pages = 0;
+    for (const BusCall &c : program.bench().log())
+        if (c.operation == QLatin1String("EEPROMErasePage"))
+            ++pages;
+    const double share = wall > 0 ? 100.0 * cpu / wall : 100.0;
+    const bool met = pages == 128 && wall >= 12.8 && share < 10.0;
+
+    std::printf("full erase: %d pages, wall %.3f s (at least 12.8 s), modelled bus time %.3f s\n", pages, wall,
+                program.bench().busSeconds());
+    std::printf("process CPU time %.3f s = %.2f %% of wall time (goal: under 10 %%): %s\n", cpu, share,
+                met ? "met" : "MISSED");
+    delete window;
+    return met ? 0 : 1;
+}

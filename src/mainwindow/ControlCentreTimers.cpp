@@ -1,0 +1,176 @@
+// The live timers, the Start/Stop button and the three ticks.
+#include "mainwindow/ControlCentre.h"
+
+#include "app/Program.h"
+#include "device/Numeric.h"
+#include "device/ProgramError.h"
+#include "platform/controls/LGauge.h"
+#include "platform/controls/SSTab.h"
+#include "platform/controls/Strip.h"
+#include "platform/portio/PortIO.h"
+#include "platform/portio/PortIOError.h"
+
+#include <QPushButton>
+#include <QTimer>
+#include <exception>
+#include <type_traits>
+#include <variant>
+
+namespace {
+// A tick that fails keeps failing every few milliseconds: its failure is
+// reported once, and again only after a tick of that timer has succeeded.
+// A modal box is out of the question here (it would nest under the timer).
+template <class F>
+void runTick(Program &program, bool &failing, const char *where, F &&body) noexcept {
+    QString message;
+    try {
+        body();
+        failing = false;
+        return;
+    } catch (const PortIOError &e) {
+        message = e.message();
+    } catch (const ProgramError &e) {
+        message = e.message();
+    } catch (const std::exception &e) {
+        message = QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        message = QStringLiteral("unknown error");
+    }
+    if (!failing)
+        program.reportFailure(QString::fromLatin1(where), message);
+    failing = true;
+}
+
+void enable(QTimer &timer) {
+    // Enabling a running timer must not restart its interval.
+    if (!timer.isActive())
+        timer.start();
+}
+
+// A number as the captions show it: at most three decimals, no trailing
+// zeros, a blank in front when not negative.
+QString captionNumber(double value) {
+    double r = num::roundDecimals(value, 3);
+    if (r == 0)
+        r = 0; // no "-0"
+    QString text = QString::number(r, 'f', 3);
+    while (text.endsWith(QLatin1Char('0')))
+        text.chop(1);
+    if (text.endsWith(QLatin1Char('.')))
+        text.chop(1);
+    return r < 0 ? text : QLatin1Char(' ') + text;
+}
+} // namespace
+
+int ControlCentre::VisStartCHKValue() const { return VisStartCHK->isChecked() ? 1 : 0; }
+
+void ControlCentre::setVisStartCHKValue(int value) { VisStartCHK->setChecked(value == 1); }
+
+void ControlCentre::StartVisualTimers() {
+    enable(*BargraphTimer);
+    enable(*GPIOTimer);
+    enable(*InterruptTimer);
+    VisStartCHK->setText(QStringLiteral("Stop"));
+    setVisStartCHKValue(1);
+}
+
+void ControlCentre::StopVisualTimers() {
+    BargraphTimer->stop();
+    GPIOTimer->stop();
+    InterruptTimer->stop();
+    VisStartCHK->setText(QStringLiteral("Start"));
+    setVisStartCHKValue(0);
+}
+
+void ControlCentre::VisStartCHK_Click() {
+    if (VisStartCHKValue() == 1) {
+        VisStartCHK->setText(QStringLiteral("Stop"));
+        StartVisualTimers();
+    } else {
+        VisStartCHK->setText(QStringLiteral("Start"));
+        StopVisualTimers();
+    }
+}
+
+void ControlCentre::refreshShownTab() {
+    switch (BargraphTab->CurrentTab()) {
+    case 0:
+        RefreshTempStatus();
+        break;
+    case 1:
+        RefreshFanStatus();
+        break;
+    case 2:
+        RefreshVoltStatus();
+        break;
+    default:
+        break;
+    }
+}
+
+void ControlCentre::BargraphTimer_Timer() {
+    runTick(program, bargraphFailing, "BargraphTimer_Timer", [this] {
+        LGauge &g = *limits_gauge;
+        g.setValueSettingA(int16_t(1));
+        g.setValueSettingB(int16_t(0));
+        try {
+            program.portIO().parallelPortAdapter().setBurstMode(true);
+
+            const char *unit = nullptr;
+            std::visit(
+                [&](auto object) {
+                    using T = decltype(object);
+                    if constexpr (std::is_same_v<T, Temperature *>) {
+                        g.setValue(int16_t(object->Value()));
+                        unit = " C";
+                    } else if constexpr (std::is_same_v<T, Fan *>) {
+                        g.setValue(double(object->Speed()));
+                        unit = " RPM";
+                    } else if constexpr (std::is_same_v<T, Voltage *>) {
+                        g.setValue(float(object->Value()));
+                        unit = " V";
+                    }
+                },
+                program.channels.channel(state.GaugeChannel));
+            if (unit)
+                g.setCaption(captionNumber(g.Value()) + QLatin1String(unit));
+
+            ChannelSet &ch = program.channels;
+            Strip &chart = *MainStripChart;
+            switch (state.StripGroup) {
+            case 0:
+                for (int16_t p = 0; p < 3; ++p)
+                    chart.AddPoint(p, double(ch.TemperatureChannel[size_t(p)].Value()));
+                break;
+            case 1:
+                for (int16_t p = 0; p < 17; ++p)
+                    chart.AddPoint(p, double(ch.VoltageChannel[size_t(p)].Value()));
+                break;
+            case 2:
+                for (int16_t p = 0; p < 8; ++p)
+                    chart.AddPoint(p, ch.FanChannel[size_t(p)].Speed());
+                break;
+            default:
+                break;
+            }
+
+            refreshShownTab();
+        } catch (...) {
+            // Burst mode must not stay on after a failed run of reads.
+            try {
+                program.portIO().parallelPortAdapter().setBurstMode(false);
+            } catch (...) {
+            }
+            throw;
+        }
+        program.portIO().parallelPortAdapter().setBurstMode(false);
+    });
+}
+
+void ControlCentre::InterruptTimer_Timer() {
+    runTick(program, interruptFailing, "InterruptTimer_Timer", [this] { refreshShownTab(); });
+}
+
+void ControlCentre::GPIOTimer_Timer() {
+    runTick(program, gpioFailing, "GPIOTimer_Timer", [this] { RefreshGPIOStatus(); });
+}

@@ -1,0 +1,595 @@
+#include "platform/controls/LGauge.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <algorithm>
+#include <cmath>
+
+// The gauge lies along its longer side: left to right when it is wider than
+// high, bottom to top otherwise. "Across" runs 0..1 over the track's other
+// side, top to bottom (left to right on an upright gauge).
+
+namespace {
+
+constexpr int grabTolerance = 6; // pixels either side of a mark that still grab it
+
+const QColor pointerColours[4] = {
+    QColor(0xE0, 0x90, 0x10), // band handle 0
+    QColor(0x10, 0xA0, 0xA0), // band handle 1
+    QColor(0x20, 0x50, 0xD0), // low limit
+    QColor(0xD0, 0x20, 0x20), // high limit
+};
+
+double finiteOr(double v, double fallback) { return std::isfinite(v) ? v : fallback; }
+
+// A tick step of 1, 2 or 5 times a power of ten that gives about `wanted` steps.
+double niceStep(double span, double wanted) {
+    if (!(span > 0) || !(wanted >= 1))
+        return 1;
+    const double raw = span / wanted;
+    const double mag = std::pow(10.0, std::floor(std::log10(raw)));
+    const double f = raw / mag;
+    const double n = f <= 1 ? 1 : f <= 2 ? 2 : f <= 5 ? 5 : 10;
+    return n * mag;
+}
+
+int decimalsFor(double step) {
+    if (!(step > 0) || step >= 1)
+        return 0;
+    return std::clamp(static_cast<int>(std::ceil(-std::log10(step) - 1e-9)), 0, 6);
+}
+
+} // namespace
+
+LGauge::LGauge(QWidget *parent) : QWidget(parent) {
+    setMinimumSize(120, 60);
+    setAttribute(Qt::WA_OpaquePaintEvent); // every pixel is painted
+    setMouseTracking(true);                // for the cursor over a pointer
+}
+
+void LGauge::setCurrentPointer(int16_t index) {
+    if (index >= 0 && index < static_cast<int16_t>(pointers.size()))
+        current = index;
+}
+int16_t LGauge::CurrentPointer() const { return current; }
+
+void LGauge::setPointerValue(int16_t v) { setPointerValue(static_cast<double>(v)); }
+void LGauge::setPointerValue(int v) { setPointerValue(static_cast<double>(v)); }
+void LGauge::setPointerValue(float v) { setPointerValue(static_cast<double>(v)); }
+void LGauge::setPointerValue(num::Fixed4 v) { setPointerValue(v.toDouble()); }
+void LGauge::setPointerValue(double v) {
+    pointers[current].value = v;
+    update();
+}
+double LGauge::PointerValue() const { return pointers[current].value; }
+
+void LGauge::setPointerVisible(int32_t visible) {
+    pointers[current].visible = visible;
+    if (!visible && dragging == current)
+        dragging = -1;
+    update();
+}
+int32_t LGauge::PointerVisible() const { return pointers[current].visible; }
+
+void LGauge::setPointerDecimals(int16_t decimals) {
+    pointers[current].decimals = decimals;
+    update();
+}
+int16_t LGauge::PointerDecimals() const { return pointers[current].decimals; }
+
+void LGauge::setPointerFrom(double from) {
+    pointers[current].from = from;
+    update();
+}
+double LGauge::PointerFrom() const { return pointers[current].from; }
+
+void LGauge::setPointerTo(double to) {
+    pointers[current].to = to;
+    update();
+}
+double LGauge::PointerTo() const { return pointers[current].to; }
+
+void LGauge::setPointerWidth(double width) {
+    pointers[current].width = width;
+    update();
+}
+double LGauge::PointerWidth() const { return pointers[current].width; }
+
+void LGauge::setBandStart(double v) {
+    pointers[current].bandStart = v;
+    update();
+}
+double LGauge::BandStart() const { return pointers[current].bandStart; }
+
+void LGauge::setBandEnd(double v) {
+    pointers[current].bandEnd = v;
+    update();
+}
+double LGauge::BandEnd() const { return pointers[current].bandEnd; }
+
+void LGauge::setScaleMax(double v) {
+    scaleMax = v;
+    update();
+}
+double LGauge::ScaleMax() const { return scaleMax; }
+
+void LGauge::setScaleMin(double v) {
+    scaleMin = v;
+    update();
+}
+double LGauge::ScaleMin() const { return scaleMin; }
+
+void LGauge::setBandFlagA(bool on) {
+    bandFlagA = on;
+    update();
+}
+bool LGauge::BandFlagA() const { return bandFlagA; }
+
+void LGauge::setBandFlagB(bool on) {
+    bandFlagB = on;
+    update();
+}
+bool LGauge::BandFlagB() const { return bandFlagB; }
+
+void LGauge::setLayoutRatio(double ratio) {
+    layoutRatio = ratio;
+    update();
+}
+double LGauge::LayoutRatio() const { return layoutRatio; }
+
+void LGauge::setLayoutMode(int16_t mode) {
+    layoutMode = mode;
+    update();
+}
+int16_t LGauge::LayoutMode() const { return layoutMode; }
+
+void LGauge::setValueSettingA(int16_t v) { valueSettingA = v; }
+int16_t LGauge::ValueSettingA() const { return valueSettingA; }
+void LGauge::setValueSettingB(int16_t v) { valueSettingB = v; }
+int16_t LGauge::ValueSettingB() const { return valueSettingB; }
+
+void LGauge::setValue(double v) {
+    if (v == value)
+        return;
+    value = v;
+    update();
+}
+double LGauge::Value() const { return value; }
+
+void LGauge::setCaption(const QString &text) {
+    if (text == caption)
+        return;
+    caption = text;
+    update();
+}
+QString LGauge::Caption() const { return caption; }
+
+// ---- geometry ------------------------------------------------------------
+
+LGauge::Geometry LGauge::geometry() const {
+    Geometry g;
+    g.horizontal = width() >= height();
+    const QFontMetrics fm(font());
+    const int textH = fm.height();
+    if (g.horizontal) {
+        // caption | pointer labels | track | ticks and scale labels
+        const int left = fm.horizontalAdvance(QStringLiteral("-00000")) / 2 + 4;
+        const int top = textH + 4 + textH + 2;
+        const int bottom = height() - (textH + 10);
+        g.track = QRectF(left, top, std::max(10, width() - 2 * left), std::max(8, bottom - top));
+    } else {
+        // scale labels | track | pointer heads and their values, each as wide as its texts
+        const int top = textH + 4 + textH / 2 + 2;
+        const int bottom = height() - textH / 2 - 4;
+        const double lo = std::min(scaleMin, scaleMax), hi = std::max(scaleMin, scaleMax);
+        const double step = niceStep(hi - lo, std::max(1.0, (bottom - top) / (textH * 2.0)));
+        const int dec = decimalsFor(step);
+        int scaleW = fm.horizontalAdvance(QStringLiteral("0"));
+        if (std::isfinite(hi - lo) && hi > lo && (hi - lo) / step < 1000)
+            for (double m = std::ceil(lo / step - 1e-9) * step; m <= hi + step * 1e-6; m += step)
+                scaleW = std::max(scaleW, fm.horizontalAdvance(QString::number(std::abs(m) < step * 1e-6 ? 0 : m, 'f', dec)));
+        int valueW = 0;
+        for (int i : {2, 3})
+            if (pointers[i].visible)
+                valueW = std::max(valueW, fm.horizontalAdvance(pointerText(i)));
+        const int left = scaleW + 10;
+        const int right = width() - (valueW ? valueW + 18 : 6);
+        g.track = QRectF(left, top, std::max(8, right - left), std::max(10, bottom - top));
+    }
+    return g;
+}
+
+double LGauge::Geometry::length() const { return horizontal ? track.width() : track.height(); }
+double LGauge::Geometry::breadth() const { return horizontal ? track.height() : track.width(); }
+
+double LGauge::alongOf(const Geometry &g, double v) const {
+    const double lo = finiteOr(scaleMin, 0), hi = finiteOr(scaleMax, 0);
+    double t = hi != lo ? (finiteOr(v, lo) - lo) / (hi - lo) : 0;
+    t = std::clamp(t, 0.0, 1.0); // beyond the scale: drawn at its end
+    return g.horizontal ? g.track.left() + t * g.track.width() : g.track.bottom() - t * g.track.height();
+}
+
+double LGauge::valueAt(const Geometry &g, QPointF pos) const {
+    const double lo = finiteOr(scaleMin, 0), hi = finiteOr(scaleMax, 0);
+    double t = g.horizontal ? (pos.x() - g.track.left()) / g.track.width()
+                            : (g.track.bottom() - pos.y()) / g.track.height();
+    t = std::clamp(t, 0.0, 1.0);
+    return lo + t * (hi - lo);
+}
+
+// A span along the scale (pixels) and across the track (0..1) as a rectangle.
+QRectF LGauge::spanRect(const Geometry &g, double a0, double a1, double c0, double c1) const {
+    const double lo = std::min(a0, a1), hi = std::max(a0, a1);
+    const double cLo = std::clamp(std::min(c0, c1), 0.0, 1.0), cHi = std::clamp(std::max(c0, c1), 0.0, 1.0);
+    if (g.horizontal)
+        return QRectF(lo, g.track.top() + cLo * g.track.height(), hi - lo, (cHi - cLo) * g.track.height());
+    return QRectF(g.track.left() + cLo * g.track.width(), lo, (cHi - cLo) * g.track.width(), hi - lo);
+}
+
+double LGauge::markThickness(const Geometry &g, const Pointer &p) const {
+    // Up to 1 the width is a share of the scale's length, above it pixels.
+    const double w = finiteOr(p.width, 0);
+    const double px = w <= 1 ? w * g.length() : w;
+    return std::clamp(px, 3.0, 40.0);
+}
+
+int LGauge::dragDecimals(int index) const {
+    if (index >= 2)
+        return std::clamp<int>(pointers[index].decimals, 0, 6);
+    // Band handles move the limits, so they take the limits' precision.
+    return std::clamp<int>(std::max(pointers[2].decimals, pointers[3].decimals), 0, 6);
+}
+
+// The band handles' across extent, at least a grip's breadth.
+void LGauge::handleAcross(const Geometry &g, double from, double to, double &c0, double &c1) {
+    c0 = std::clamp(std::min(from, to), 0.0, 1.0);
+    c1 = std::clamp(std::max(from, to), 0.0, 1.0);
+    const double minShare = g.breadth() > 0 ? 6.0 / g.breadth() : 0.1;
+    if (c1 - c0 < minShare) {
+        const double mid = (c0 + c1) / 2;
+        c0 = std::clamp(mid - minShare / 2, 0.0, 1.0 - minShare);
+        c1 = c0 + minShare;
+    }
+}
+
+LGauge::Hit LGauge::hitTest(QPointF pos) const {
+    const Geometry g = geometry();
+    Hit best;
+    double bestDist = 1e9;
+    const auto consider = [&](int index, Hit::Part part, double along, double halfThick, double c0, double c1) {
+        const QRectF r = spanRect(g, along - halfThick - grabTolerance, along + halfThick + grabTolerance, c0, c1)
+                             .adjusted(g.horizontal ? 0 : -grabTolerance, g.horizontal ? -grabTolerance : 0,
+                                       g.horizontal ? 0 : grabTolerance, g.horizontal ? grabTolerance : 0);
+        if (!r.contains(pos))
+            return;
+        const double d = std::abs((g.horizontal ? pos.x() : pos.y()) - along);
+        if (d < bestDist) {
+            bestDist = d;
+            best = Hit{index, part, 0};
+        }
+    };
+    // Inside its own strip a band handle wins: the limit marks run across the whole track.
+    for (int i : {0, 1}) {
+        const Pointer &p = pointers[i];
+        if (!p.visible)
+            continue;
+        double c0 = 0, c1 = 0;
+        handleAcross(g, p.from, p.to, c0, c1);
+        const QRectF strip = spanRect(g, 0, 1, c0, c1);
+        const double across = g.horizontal ? pos.y() : pos.x();
+        if (across < (g.horizontal ? strip.top() : strip.left()) ||
+            across > (g.horizontal ? strip.bottom() : strip.right()))
+            continue;
+        const double a0 = alongOf(g, p.bandStart), a1 = alongOf(g, p.bandEnd);
+        consider(i, Hit::Part::BandStart, a0, 2, c0, c1);
+        consider(i, Hit::Part::BandEnd, a1, 2, c0, c1);
+        if (best.index < 0 && spanRect(g, a0, a1, c0, c1).contains(pos)) {
+            best = Hit{i, Hit::Part::WholeBand, 0};
+            bestDist = 1e8;
+        }
+    }
+    if (best.index < 0) {
+        for (int i : {3, 2}) {
+            const Pointer &p = pointers[i];
+            if (!p.visible)
+                continue;
+            consider(i, Hit::Part::Mark, alongOf(g, p.value), markThickness(g, p) / 2, p.from, p.to);
+        }
+    }
+    if (best.index >= 0) {
+        const Pointer &p = pointers[best.index];
+        const double at = valueAt(g, pos);
+        switch (best.part) {
+        case Hit::Part::Mark: best.offset = finiteOr(p.value, 0) - at; break;
+        case Hit::Part::BandStart: best.offset = finiteOr(p.bandStart, 0) - at; break;
+        case Hit::Part::BandEnd: best.offset = finiteOr(p.bandEnd, 0) - at; break;
+        case Hit::Part::WholeBand: best.offset = finiteOr(p.bandStart, 0) - at; break;
+        }
+        // A pointer drawn pinned at the scale's end would jump on the first step.
+        if (!std::isfinite(best.offset) || std::abs(best.offset) > std::abs(scaleMax - scaleMin))
+            best.offset = 0;
+    }
+    return best;
+}
+
+QString LGauge::pointerText(int index) const {
+    return QString::number(pointers[index].value, 'f', std::clamp<int>(pointers[index].decimals, 0, 6));
+}
+
+QPoint LGauge::scalePoint(double v, double across) const {
+    const Geometry g = geometry();
+    const double a = alongOf(g, v);
+    const double c = std::clamp(across, 0.0, 1.0);
+    if (g.horizontal)
+        return QPointF(a, g.track.top() + c * g.track.height()).toPoint();
+    return QPointF(g.track.left() + c * g.track.width(), a).toPoint();
+}
+
+// ---- mouse ---------------------------------------------------------------
+
+void LGauge::mousePressEvent(QMouseEvent *event) {
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    const Hit hit = hitTest(event->position());
+    if (hit.index < 0) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    grabbed = hit;
+    dragging = hit.index;
+    current = static_cast<int16_t>(hit.index);
+    event->accept();
+}
+
+void LGauge::mouseMoveEvent(QMouseEvent *event) {
+    if (dragging < 0 || !(event->buttons() & Qt::LeftButton) || !pointers[dragging].visible) {
+        if (event->buttons() == Qt::NoButton) {
+            // Show over what a press would grab.
+            if (hitTest(event->position()).index >= 0)
+                setCursor(width() >= height() ? Qt::SizeHorCursor : Qt::SizeVerCursor);
+            else
+                unsetCursor();
+        }
+        QWidget::mouseMoveEvent(event);
+        return;
+    }
+    const Geometry g = geometry();
+    const double lo = std::min(scaleMin, scaleMax), hi = std::max(scaleMin, scaleMax);
+    const int decimals = dragDecimals(dragging);
+    const auto snap = [&](double v) { return std::clamp(num::roundDecimals(v, decimals), lo, hi); };
+    const double target = valueAt(g, event->position()) + grabbed.offset;
+    Pointer &p = pointers[dragging];
+    bool moved = false;
+    switch (grabbed.part) {
+    case Hit::Part::Mark: {
+        const double v = snap(target);
+        moved = v != p.value;
+        p.value = v;
+        break;
+    }
+    case Hit::Part::BandStart: {
+        const double v = snap(target);
+        moved = v != p.bandStart;
+        p.bandStart = v;
+        break;
+    }
+    case Hit::Part::BandEnd: {
+        const double v = snap(target);
+        moved = v != p.bandEnd;
+        p.bandEnd = v;
+        break;
+    }
+    case Hit::Part::WholeBand: {
+        // The band keeps its width and stays on the scale.
+        const double span = p.bandEnd - p.bandStart;
+        double start = snap(target);
+        if (start + span > hi)
+            start = snap(hi - span);
+        if (start + span < lo)
+            start = snap(lo - span);
+        moved = start != p.bandStart;
+        p.bandStart = start;
+        p.bandEnd = num::roundDecimals(start + span, decimals);
+        break;
+    }
+    }
+    event->accept();
+    if (!moved)
+        return;
+    current = static_cast<int16_t>(dragging);
+    update();
+    emit PointerEventA();
+    // The first handler may have hidden or moved things; the drag goes on regardless.
+    if (dragging >= 0)
+        current = static_cast<int16_t>(dragging);
+    emit PointerEventB();
+}
+
+void LGauge::mouseReleaseEvent(QMouseEvent *event) {
+    if (event->button() == Qt::LeftButton)
+        dragging = -1;
+    QWidget::mouseReleaseEvent(event);
+}
+
+// ---- drawing -------------------------------------------------------------
+
+void LGauge::paintEvent(QPaintEvent *) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const Geometry g = geometry();
+    const QFontMetrics fm(font());
+    const QRectF &t = g.track;
+
+    p.fillRect(rect(), palette().window());
+
+    // Caption: the reading with its unit.
+    if (!caption.isEmpty()) {
+        QFont bold = font();
+        bold.setBold(true);
+        p.setFont(bold);
+        p.setPen(palette().color(QPalette::WindowText));
+        p.drawText(QRectF(0, 1, width(), fm.height() + 2), Qt::AlignHCenter | Qt::AlignVCenter, caption);
+        p.setFont(font());
+    }
+
+    // Track.
+    p.setPen(QPen(QColor(0x60, 0x60, 0x60), 1));
+    p.setBrush(QColor(0xF4, 0xF4, 0xF4));
+    p.drawRect(t);
+
+    // Band between the band handles' ends.
+    if (bandFlagA || bandFlagB) {
+        for (int i : {0, 1}) {
+            const Pointer &bp = pointers[i];
+            if (!bp.visible)
+                continue;
+            const double a0 = alongOf(g, bp.bandStart), a1 = alongOf(g, bp.bandEnd);
+            if (bandFlagA)
+                p.fillRect(spanRect(g, a0, a1, 0, 1), QColor(0x40, 0xC0, 0x40, 0x38));
+            if (bandFlagB) {
+                p.setPen(QPen(QColor(0x30, 0x90, 0x30), 1, Qt::DashLine));
+                for (double a : {a0, a1}) {
+                    if (g.horizontal)
+                        p.drawLine(QPointF(a, t.top()), QPointF(a, t.bottom()));
+                    else
+                        p.drawLine(QPointF(t.left(), a), QPointF(t.right(), a));
+                }
+            }
+            break; // both handles carry the same band once the program has set them
+        }
+    }
+
+    // Live value bar.
+    {
+        const double ratio = std::clamp(finiteOr(layoutRatio, 0.5), 0.05, 1.0);
+        const double c0 = 0.5 - ratio / 2, c1 = 0.5 + ratio / 2;
+        double origin = std::min(scaleMin, scaleMax);
+        if (layoutMode != 0)
+            origin = std::clamp(0.0, std::min(scaleMin, scaleMax), std::max(scaleMin, scaleMax));
+        const QRectF bar = spanRect(g, alongOf(g, origin), alongOf(g, value), c0, c1);
+        bool alarm = false;
+        if (pointers[2].visible && value < pointers[2].value)
+            alarm = true;
+        if (pointers[3].visible && value > pointers[3].value)
+            alarm = true;
+        QLinearGradient grad(bar.topLeft(), g.horizontal ? bar.bottomLeft() : bar.topRight());
+        const QColor base = alarm ? QColor(0xE0, 0x50, 0x30) : QColor(0x30, 0x90, 0xE0);
+        grad.setColorAt(0, base.lighter(140));
+        grad.setColorAt(1, base.darker(120));
+        p.setPen(Qt::NoPen);
+        p.setBrush(grad);
+        p.drawRect(bar);
+    }
+
+    // Scale: ticks and labels.
+    {
+        const double lo = std::min(scaleMin, scaleMax), hi = std::max(scaleMin, scaleMax);
+        const double span = hi - lo;
+        const int labelRoom = g.horizontal ? fm.horizontalAdvance(QStringLiteral("-000.00")) + 8 : fm.height() * 2;
+        const double step = niceStep(span, std::max(1.0, g.length() / labelRoom));
+        const int dec = decimalsFor(step);
+        p.setPen(QPen(palette().color(QPalette::WindowText), 1));
+        if (std::isfinite(span) && span > 0 && span / step < 1000) {
+            const double first = std::ceil(lo / step - 1e-9) * step;
+            const double minor = step / 5;
+            for (double m = std::ceil(lo / minor - 1e-9) * minor; m <= hi + minor * 1e-6; m += minor) {
+                const double a = alongOf(g, m);
+                if (g.horizontal)
+                    p.drawLine(QPointF(a, t.bottom()), QPointF(a, t.bottom() + 3));
+                else
+                    p.drawLine(QPointF(t.left() - 3, a), QPointF(t.left(), a));
+            }
+            for (double m = first; m <= hi + step * 1e-6; m += step) {
+                const double a = alongOf(g, m);
+                const double shown = std::abs(m) < step * 1e-6 ? 0 : m;
+                const QString label = QString::number(shown, 'f', dec);
+                if (g.horizontal) {
+                    p.drawLine(QPointF(a, t.bottom()), QPointF(a, t.bottom() + 6));
+                    p.drawText(QRectF(a - labelRoom / 2.0, t.bottom() + 6, labelRoom, fm.height() + 2),
+                               Qt::AlignHCenter | Qt::AlignTop, label);
+                } else {
+                    p.drawLine(QPointF(t.left() - 6, a), QPointF(t.left(), a));
+                    p.drawText(QRectF(0, a - fm.height() / 2.0, t.left() - 8, fm.height()),
+                               Qt::AlignRight | Qt::AlignVCenter, label);
+                }
+            }
+        }
+    }
+
+    // Limit pointers: a mark across the track and a head with the value outside it.
+    for (int i : {2, 3}) {
+        const Pointer &lp = pointers[i];
+        if (!lp.visible)
+            continue;
+        const double a = alongOf(g, lp.value);
+        const double thick = markThickness(g, lp);
+        const QColor c = pointerColours[i];
+        QColor fill = c;
+        fill.setAlpha(dragging == i ? 0xD0 : 0x90);
+        p.setPen(QPen(c.darker(120), 1));
+        p.setBrush(fill);
+        const double markThin = std::min(thick, 4.0);
+        p.drawRect(spanRect(g, a - markThin / 2, a + markThin / 2, lp.from, lp.to));
+
+        // Head: a triangle pointing at the track, low limit on one side, high on the other
+        // in an upright gauge; both above the track in a lying one.
+        const double h = std::min(thick, 14.0);
+        QPainterPath head;
+        if (g.horizontal) {
+            const double y = t.top();
+            head.moveTo(a, y);
+            head.lineTo(a - h / 2, y - h * 0.8);
+            head.lineTo(a + h / 2, y - h * 0.8);
+        } else {
+            const double x = t.right();
+            head.moveTo(x, a);
+            head.lineTo(x + h * 0.8, a - h / 2);
+            head.lineTo(x + h * 0.8, a + h / 2);
+        }
+        head.closeSubpath();
+        p.setBrush(c);
+        p.drawPath(head);
+
+        const QString label = pointerText(i);
+        p.setPen(c.darker(130));
+        if (g.horizontal) {
+            const int w = fm.horizontalAdvance(label) + 4;
+            double x = a - w / 2.0;
+            // Keep the two labels from covering each other: low to the left, high to the right.
+            const Pointer &other = pointers[i == 2 ? 3 : 2];
+            if (other.visible && std::abs(alongOf(g, other.value) - a) < w)
+                x = i == 2 ? a - w : a;
+            x = std::clamp(x, 0.0, width() - static_cast<double>(w));
+            p.drawText(QRectF(x, t.top() - h * 0.8 - fm.height() - 1, w, fm.height()), Qt::AlignCenter, label);
+        } else {
+            const double x = t.right() + h * 0.8 + 2;
+            double y = a - fm.height() / 2.0;
+            const Pointer &other = pointers[i == 2 ? 3 : 2];
+            if (other.visible && std::abs(alongOf(g, other.value) - a) < fm.height())
+                y = i == 2 ? a : a - fm.height();
+            p.drawText(QRectF(x, y, width() - x, fm.height()), Qt::AlignLeft | Qt::AlignVCenter, label);
+        }
+    }
+
+    // Band handles: a bar over the band in their own strip, with grips at both ends.
+    for (int i : {0, 1}) {
+        const Pointer &bp = pointers[i];
+        if (!bp.visible)
+            continue;
+        double c0 = 0, c1 = 0;
+        handleAcross(g, bp.from, bp.to, c0, c1);
+        const double a0 = alongOf(g, bp.bandStart), a1 = alongOf(g, bp.bandEnd);
+        const QColor c = pointerColours[i];
+        QColor fill = c;
+        fill.setAlpha(0x90);
+        p.setPen(QPen(c.darker(130), 1));
+        p.setBrush(fill);
+        p.drawRect(spanRect(g, a0, a1, c0, c1));
+        p.setBrush(c.darker(110));
+        for (double a : {a0, a1})
+            p.drawRect(spanRect(g, a - 2, a + 2, c0, c1));
+    }
+}

@@ -1,0 +1,124 @@
+#pragma once
+#include "device/Numeric.h"
+
+#include <QRectF>
+#include <QString>
+#include <QWidget>
+#include <array>
+#include <cstdint>
+
+// Linear limits gauge with a live value bar and four draggable pointers
+// (0 and 1 the band handles, 2 the low limit, 3 the high limit). Properties
+// that address one pointer act on the current pointer. Setting any property
+// from code raises no event; a drag by the user makes the dragged pointer
+// current and raises PointerEventA and then PointerEventB at every step.
+class LGauge : public QWidget {
+    Q_OBJECT
+public:
+    explicit LGauge(QWidget *parent = nullptr);
+
+    void setCurrentPointer(int16_t index); // 0..3; other values are ignored
+    int16_t CurrentPointer() const;
+
+    void setPointerValue(int16_t v);
+    void setPointerValue(int v);
+    void setPointerValue(float v);
+    void setPointerValue(double v);
+    void setPointerValue(num::Fixed4 v);
+    double PointerValue() const;
+    void setPointerVisible(int32_t visible); // 1 shows, 0 hides
+    int32_t PointerVisible() const;
+    void setPointerDecimals(int16_t decimals);
+    int16_t PointerDecimals() const;
+    void setPointerFrom(double from); // 0..1 across the gauge
+    double PointerFrom() const;
+    void setPointerTo(double to);
+    double PointerTo() const;
+    void setPointerWidth(double width);
+    double PointerWidth() const;
+    void setBandStart(double v);
+    double BandStart() const;
+    void setBandEnd(double v);
+    double BandEnd() const;
+
+    void setScaleMax(double v);
+    double ScaleMax() const;
+    void setScaleMin(double v);
+    double ScaleMin() const;
+    void setBandFlagA(bool on);
+    bool BandFlagA() const;
+    void setBandFlagB(bool on);
+    bool BandFlagB() const;
+    void setLayoutRatio(double ratio);
+    double LayoutRatio() const;
+    void setLayoutMode(int16_t mode);
+    int16_t LayoutMode() const;
+    void setValueSettingA(int16_t v);
+    int16_t ValueSettingA() const;
+    void setValueSettingB(int16_t v);
+    int16_t ValueSettingB() const;
+    void setValue(double v);
+    double Value() const;
+    void setCaption(const QString &text);
+    QString Caption() const;
+
+    // Where a scale value lies on the widget, at `across` (0..1) over the track;
+    // tests and tooltips use it to find the pointers.
+    QPoint scalePoint(double v, double across = 0.5) const;
+
+signals:
+    void PointerEventA();
+    void PointerEventB();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    struct Pointer {
+        double value = 0;
+        int32_t visible = 1;
+        int16_t decimals = 0;
+        double from = 0;
+        double to = 1;
+        double width = 3;
+        double bandStart = 0;
+        double bandEnd = 0;
+    };
+    std::array<Pointer, 4> pointers{};
+    int16_t current = 0;
+    double scaleMin = 0, scaleMax = 100;
+    bool bandFlagA = false, bandFlagB = false;
+    double layoutRatio = 0.5;
+    int16_t layoutMode = 0;
+    int16_t valueSettingA = 0, valueSettingB = 0;
+    double value = 0;
+    QString caption;
+    int dragging = -1;
+
+    struct Geometry {
+        bool horizontal = true;
+        QRectF track;
+        double length() const;  // along the scale
+        double breadth() const; // across the track
+    };
+    struct Hit {
+        enum class Part { Mark, BandStart, BandEnd, WholeBand };
+        int index = -1;
+        Part part = Part::Mark;
+        double offset = 0; // scale units between the grab point and what it moves
+    };
+    Hit grabbed;
+
+    Geometry geometry() const;
+    double alongOf(const Geometry &g, double v) const;
+    double valueAt(const Geometry &g, QPointF pos) const;
+    QRectF spanRect(const Geometry &g, double a0, double a1, double c0, double c1) const;
+    double markThickness(const Geometry &g, const Pointer &p) const;
+    int dragDecimals(int index) const;
+    QString pointerText(int index) const;
+    Hit hitTest(QPointF pos) const;
+    static void handleAcross(const Geometry &g, double from, double to, double &c0, double &c1);
+};

@@ -1,0 +1,44 @@
+#pragma once
+#include <QLineEdit>
+#include <QString>
+#include <cstdint>
+
+// One-line entry box for a number in hexadecimal or decimal. ValueChanged is
+// raised when the user commits a changed entry (Enter, or leaving the box),
+// never when the program sets Value or Text. KeyPress comes before a typed key
+// is taken; the handler may change the key or set it to 0 to drop it.
+class QorTXT : public QLineEdit {
+    Q_OBJECT
+public:
+    enum class Base { Hexadecimal, Decimal };
+    explicit QorTXT(Base base = Base::Hexadecimal, const QString &initialText = QString(),
+                    QWidget *parent = nullptr);
+
+    Base NumberBase() const;
+    // The number in the box; 0 for an empty or unparsable box.
+    double Value() const;
+    void setValue(double v); // shows it in the box's base, raises nothing
+    QString Text() const;
+    void setText(const QString &t); // raises nothing
+    void setDisplaySetting(bool on);
+    bool DisplaySetting() const;
+    // A visible refusal (red frame and the reason as tool tip) until cleared.
+    void setRefused(const QString &reason);
+    void clearRefused();
+    bool isRefused() const;
+
+signals:
+    void ValueChanged(const QString &text);
+    void KeyPress(int16_t &KeyAscii);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    void commit();
+    Base base;
+    QString committed;
+    bool display = false;
+    bool refused = false;
+};

@@ -1,0 +1,100 @@
+#pragma once
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+#include <QWidget>
+#include <array>
+#include <cstdint>
+#include <functional>
+
+// Strip chart: one trace per pen scrolling along a time axis, a value axis
+// for the view bounds and a legend (item 0 the title, items 2.. the pens).
+// The history kept per pen is bounded, however long points keep coming.
+class Strip : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int PenCount = 17;
+    static constexpr int LegendItems = 19;
+    static constexpr int HistoryLength = 1024; // points kept per pen
+
+    explicit Strip(QWidget *parent = nullptr);
+
+    void Clear(); // removes every point
+    void setChartMode(int16_t mode);
+    int16_t ChartMode() const;
+    void setRangeMin(int16_t v);
+    int16_t RangeMin() const;
+    void setRangeMax(int16_t v);
+    int16_t RangeMax() const;
+    void setViewMin(int16_t v);
+    int16_t ViewMin() const;
+    void setViewMax(int16_t v);
+    int16_t ViewMax() const;
+    void setLegendItem(int16_t item); // selects what Caption and LegendColor address
+    int16_t LegendItem() const;
+    void setCaption(const QString &text);
+    QString Caption() const;
+    void setLegendColor(int32_t bgr); // colours as 0x00BBGGRR, like the pens'
+    int32_t LegendColor() const;
+    void setPenIndex(int16_t pen);
+    int16_t PenIndex() const;
+    int32_t PenColor() const; // the selected pen's colour, each pen its own
+    void AddPoint(int16_t pen, double value);
+
+    // For tests and the benchmark.
+    int pointCount(int pen) const;
+    double lastPoint(int pen) const;
+    size_t memoryBytes() const;
+    // Where the points' times (ms, monotonic) come from; a steady clock unless replaced.
+    void setTimeSource(std::function<int64_t()> msNow);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    // A fixed ring per pen: the oldest point gives way to the newest.
+    struct Trace {
+        std::array<double, HistoryLength> value{};
+        std::array<int64_t, HistoryLength> stamp{}; // ms of the monotonic clock when added
+        int head = 0;      // where the next point goes
+        int count = 0;     // points held, at most HistoryLength
+        int64_t added = 0; // points added since Clear, for the scrolling time axis
+    };
+    struct LegendEntry {
+        QString caption;
+        int32_t bgr = 0;
+    };
+    int slot(const Trace &t, int age) const; // age 0 = newest
+    QRect plotRect() const;
+    void drawTrace(const Trace &t, uint32_t argb, double lo, double hi, double dx, int visible);
+
+    std::array<Trace, PenCount> traces{};
+    std::array<LegendEntry, LegendItems> legend{};
+    int16_t chartMode = 0;
+    int16_t rangeMin = 0, rangeMax = 100;
+    int16_t viewMin = 0, viewMax = 100;
+    int16_t legendItem = 0;
+    int16_t penIndex = 0;
+    QImage plotImage; // the traces are drawn here pixel by pixel; sized with the widget
+    QImage backdrop;  // everything but the plot and the time axis
+    bool backdropStale = true;
+    QFont backdropFont;
+    qint64 backdropPalette = 0;
+    std::array<int, 64> gridRowAt{}; // device rows of the value grid in the plot image
+    int gridRows = 0;
+    void paintBackdrop(qreal dpr);
+    struct Layout {
+        QRect plot;
+        QPoint legendOrigin;
+        bool below = false; // legend under the time axis instead of beside the plot
+        int columns = 0, entries = 0, cellW = 0, rowH = 0;
+    } lay;
+    void layOut();
+    QFont legendFont() const;
+    std::function<int64_t()> timeSource;
+    int64_t localOffset = 0; // ms the local time is ahead of UTC, taken at Clear
+    int64_t wallAtStart = 0;      // ms since the epoch when the chart was made, for axis labels
+};

@@ -1,0 +1,115 @@
+#include "app/Guard.h"
+#include "app/Program.h"
+#include "device/Numeric.h"
+#include "mainwindow/MainForm.h"
+#include "platform/controls/PlatformMapping.h"
+#include "platform/controls/QorTXT.h"
+#include "registers/RegisterPage.h"
+
+#include <QLabel>
+#include <QRegularExpression>
+
+namespace {
+
+// Hexadecimal digits only (blanks around them allowed); leading zeros are fine.
+std::optional<uint8_t> hexByte(const QString &text) {
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    for (QChar c : t)
+        if (!c.isDigit() && !(c.toUpper() >= QLatin1Char('A') && c.toUpper() <= QLatin1Char('F')))
+            return std::nullopt;
+    qsizetype first = 0;
+    while (first < t.size() - 1 && t.at(first) == QLatin1Char('0'))
+        ++first;
+    if (t.size() - first > 2)
+        return std::nullopt;
+    return static_cast<uint8_t>(t.mid(first).toUInt(nullptr, 16));
+}
+
+// A plain decimal number, rounded half to even to a whole number.
+std::optional<uint8_t> decimalByte(const QString &text) {
+    static const QRegularExpression number(QStringLiteral("^[+-]?([0-9]+(\\.[0-9]*)?|\\.[0-9]+)$"));
+    const QString t = text.trimmed();
+    if (!number.match(t).hasMatch())
+        return std::nullopt;
+    const double rounded = num::roundHalfEven(t.toDouble());
+    if (!(rounded >= 0.0 && rounded <= 255.0))
+        return std::nullopt;
+    return static_cast<uint8_t>(rounded);
+}
+
+// Sets WriteInProgress for the duration of one value entry, whatever ends it.
+class WriteInProgressScope {
+public:
+    explicit WriteInProgressScope(int16_t &flag) : flag(flag) { flag = 1; }
+    ~WriteInProgressScope() { flag = 0; }
+    WriteInProgressScope(const WriteInProgressScope &) = delete;
+    WriteInProgressScope &operator=(const WriteInProgressScope &) = delete;
+
+private:
+    int16_t &flag;
+};
+
+} // namespace
+
+void RegisterPage::bitClick(int n) {
+    const char *const names[8] = {"bit0_Click", "bit1_Click", "bit2_Click", "bit3_Click",
+                                  "bit4_Click", "bit5_Click", "bit6_Click", "bit7_Click"};
+    guarded(program, names[n], [&] {
+        if (!RegisterWritable)
+            return;
+        LinkSettings &link = program.link;
+        ReadRegister(link);
+        const auto mask = static_cast<uint8_t>(1u << n);
+        // The direction follows the digit the user sees, not the value just read.
+        if (bit[n]->text() != QLatin1String("1")) {
+            bit[n]->setText(QStringLiteral("1"));
+            link.WriteData = static_cast<uint8_t>(link.ReadData | mask);
+        } else {
+            bit[n]->setText(QStringLiteral("0"));
+            link.WriteData = static_cast<uint8_t>(link.ReadData & ~mask);
+        }
+        WriteRegister(link);
+        ReadRegister(link);
+        UpdateBitDisplay();
+    });
+}
+
+void RegisterPage::bitMouseMove() {
+    if (RegisterWritable)
+        form.setCursor(customPointer99());
+}
+
+void RegisterPage::HexTXT_ValueChanged(const QString &Text) {
+    guarded(program, "HexTXT_ValueChanged", [&] {
+        enterValue(HexTXT, DecTXT, hexByte(Text), QStringLiteral("Not written: enter a hexadecimal value from 0 to FF."));
+    });
+}
+
+void RegisterPage::DecTXT_ValueChanged(const QString &Text) {
+    guarded(program, "DecTXT_ValueChanged", [&] {
+        enterValue(DecTXT, HexTXT, decimalByte(Text), QStringLiteral("Not written: enter a number from 0 to 255."));
+    });
+}
+
+void RegisterPage::enterValue(QorTXT *box, QorTXT *mirror, std::optional<uint8_t> value, const QString &refusal) {
+    if (!RegisterWritable) {
+        box->setRefused(QStringLiteral("Not written: the selected register is read-only."));
+        return;
+    }
+    if (!value) {
+        box->setRefused(refusal);
+        return;
+    }
+    box->clearRefused();
+    LinkSettings &link = program.link;
+    WriteInProgressScope writing(WriteInProgress);
+    link.WriteData = *value;
+    link.RegisterAddress = static_cast<uint8_t>(CurrentRegister);
+    WriteRegister(link);
+    UpdateBitDisplay();
+    // A display update only: setValue raises no ValueChanged, so nothing is written twice.
+    mirror->setValue(*value);
+    mirror->clearRefused();
+}

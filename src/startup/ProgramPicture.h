@@ -1,0 +1,7 @@
+#pragma once
+#include <QPixmap>
+#include <QSize>
+
+// The program's picture (wizard, about box, home page): a monitor chip on its
+// board with a thermometer and a fan, drawn to the given size.
+QPixmap programPicture(QSize size);

@@ -1,0 +1,25 @@
+#include "startup/UnloadWindow.h"
+
+#include <QPointer>
+#include <QVariant>
+#include <QWidget>
+
+namespace {
+constexpr const char *unloadedProperty = "qrxUnloaded";
+}
+
+bool wasUnloaded(const QWidget *window) { return window && window->property(unloadedProperty).toBool(); }
+
+void markUnloaded(QWidget *window) {
+    if (window)
+        window->setProperty(unloadedProperty, true);
+}
+
+void unloadWindow(QWidget *window) {
+    if (!window || wasUnloaded(window))
+        return;
+    markUnloaded(window);
+    QPointer<QWidget> guard(window);
+    if (!window->close() && guard)
+        window->setProperty(unloadedProperty, false); // it refused: it is still loaded
+}
