@@ -7,7 +7,8 @@
 
 void SteadyClock::idle(double maxSeconds) {
     // A timer at the deadline wakes the dispatcher if no other event comes.
-    const int ms = std::max(1, static_cast<int>(std::ceil(maxSeconds * 1000.0)));
+    const double clamped = std::clamp(maxSeconds, 0.0, 1.0);
+    const int ms = std::max(1, static_cast<int>(std::ceil(clamped * 1000.0)));
     QTimer wake;
     wake.setSingleShot(true);
     wake.start(ms);

@@ -122,7 +122,6 @@ private:
     // An operation that may wait: a window closed meanwhile is deleted only
     // once the operation has unwound.
     class Operation;
-    friend class Operation;
     static bool gone(const QPointer<EEPROMComFRM> &window);
 
     Program &program;

@@ -1,5 +1,6 @@
 #include "platform/controls/QorTXT.h"
 
+#include <QClipboard>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -89,6 +90,10 @@ private slots:
         QTest::keyClick(&box, Qt::Key_Backspace);
         QCOMPARE(box.Text(), QStringLiteral("A1"));
         QCOMPARE(seen.last(), 8);
+        // A paste is filtered as typing is.
+        QGuiApplication::clipboard()->setText(QStringLiteral("b-z2"));
+        QTest::keySequence(&box, QKeySequence::Paste);
+        QCOMPARE(box.Text(), QStringLiteral("A1B2"));
     }
 
     void refusalIsVisibleUntilCleared() {

@@ -12,6 +12,10 @@
 // that address one pointer act on the current pointer. Setting any property
 // from code raises no event; a drag by the user makes the dragged pointer
 // current and raises PointerEventA and then PointerEventB at every step.
+// Layout: BandFlagA shades the band, BandFlagB marks its ends; LayoutRatio is
+// the share of the track the value bar fills; LayoutMode 0 grows the bar from
+// the scale's start, any other from zero. ValueSettingA/B are only kept.
+// Values beyond the scale are drawn at its end and read back as they were set.
 class LGauge : public QWidget {
     Q_OBJECT
 public:

@@ -1,6 +1,8 @@
 #include "platform/controls/QorTXT.h"
 
+#include <QClipboard>
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <cmath>
 
@@ -70,6 +72,21 @@ void QorTXT::commit() {
 void QorTXT::keyPressEvent(QKeyEvent *event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         commit();
+        event->accept();
+        return;
+    }
+    if (event->matches(QKeySequence::Paste)) {
+        // Pasted text goes through the key filter as if it were typed.
+        QString kept;
+        for (const QChar c : QGuiApplication::clipboard()->text()) {
+            if (!c.isPrint() || c.unicode() >= 0x8000)
+                continue;
+            int16_t keyAscii = static_cast<int16_t>(c.unicode());
+            emit KeyPress(keyAscii);
+            if (keyAscii > 0 && keyAscii != 8)
+                kept += QChar(static_cast<char16_t>(keyAscii));
+        }
+        insert(kept);
         event->accept();
         return;
     }

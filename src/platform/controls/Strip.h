@@ -13,6 +13,8 @@
 // Strip chart: one trace per pen scrolling along a time axis, a value axis
 // for the view bounds and a legend (item 0 the title, items 2.. the pens).
 // The history kept per pen is bounded, however long points keep coming.
+// The value axis spans the view bounds; a point outside them runs along the
+// plot's edge. ChartMode and the range bounds are only kept.
 class Strip : public QWidget {
     Q_OBJECT
 public:
