@@ -187,6 +187,11 @@ private slots:
         QCOMPARE(g.PointerValue(), 2.75);
         QCOMPARE(g.scalePoint(2.75), g.scalePoint(2.49)); // drawn at the scale's end
         QCOMPARE(g.scalePoint(-4), g.scalePoint(0.01));
+        // Dragged from where it is drawn, it follows the mouse from there.
+        g.setPointerDecimals(3);
+        mouse(g, QEvent::MouseButtonPress, g.scalePoint(2.49));
+        mouse(g, QEvent::MouseMove, g.scalePoint(2.0));
+        QVERIFY2(qAbs(g.PointerValue() - 2.0) < 0.02, qPrintable(QString::number(g.PointerValue())));
     }
 
     void pictureFollowsValue() {

@@ -298,16 +298,18 @@ LGauge::Hit LGauge::hitTest(QPointF pos) const {
         }
     }
     if (best.index >= 0) {
+        // From where the part is drawn, so that a value pinned at the scale's end does not jump.
         const Pointer &p = pointers[best.index];
+        const double lo = std::min(scaleMin, scaleMax), hi = std::max(scaleMin, scaleMax);
+        const auto drawn = [&](double v) { return std::clamp(finiteOr(v, lo), lo, hi); };
         const double at = valueAt(g, pos);
         switch (best.part) {
-        case Hit::Part::Mark: best.offset = finiteOr(p.value, 0) - at; break;
-        case Hit::Part::BandStart: best.offset = finiteOr(p.bandStart, 0) - at; break;
-        case Hit::Part::BandEnd: best.offset = finiteOr(p.bandEnd, 0) - at; break;
-        case Hit::Part::WholeBand: best.offset = finiteOr(p.bandStart, 0) - at; break;
+        case Hit::Part::Mark: best.offset = drawn(p.value) - at; break;
+        case Hit::Part::BandStart: best.offset = drawn(p.bandStart) - at; break;
+        case Hit::Part::BandEnd: best.offset = drawn(p.bandEnd) - at; break;
+        case Hit::Part::WholeBand: best.offset = drawn(p.bandStart) - at; break;
         }
-        // A pointer drawn pinned at the scale's end would jump on the first step.
-        if (!std::isfinite(best.offset) || std::abs(best.offset) > std::abs(scaleMax - scaleMin))
+        if (!std::isfinite(best.offset))
             best.offset = 0;
     }
     return best;
