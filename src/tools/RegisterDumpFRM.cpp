@@ -133,6 +133,12 @@ void RegisterDumpFRM::SetControlsEnabled(bool enabled) {
     StopDumpCMD->setEnabled(!enabled);
 }
 
+void RegisterDumpFRM::done(int result) {
+    StopDump = true;
+    closed = true;
+    QDialog::done(result);
+}
+
 void RegisterDumpFRM::closeEvent(QCloseEvent *event) {
     // A running dump sees this at its next record and ends there.
     StopDump = true;

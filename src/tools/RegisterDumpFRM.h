@@ -40,6 +40,9 @@ public:
     // The time of day and date the records carry; tests set a fixed one.
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
 
+    // Escape hides the dialog without a close event: a running dump must end too.
+    void done(int result) override;
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 

@@ -235,14 +235,30 @@ private slots:
         QVERIFY(b.idleControls());
     }
 
+    void closingTheWindowEndsTheDump_data() {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("close box") << false;
+        QTest::newRow("Escape") << true; // hides the dialog without a close event
+    }
     void closingTheWindowEndsTheDump() {
+        QFETCH(bool, escape);
         DumpBench b;
         b.tick(true, true);
         QPointer<RegisterDumpFRM> w = b.window;
         const QString path = w->DumpPath;
         w->setAttribute(Qt::WA_DeleteOnClose);
-        QTimer::singleShot(0, w, [w] { w->close(); });
-        w->DumpCMD_Click();
+        // Shown modally as the main window does; the dump's first event pump closes it.
+        modal::onNext([escape](QWidget *window) {
+            QPointer<QWidget> open(window);
+            QTimer::singleShot(0, qApp, [open, escape] {
+                if (open && escape)
+                    QTest::keyClick(open, Qt::Key_Escape);
+                else if (open)
+                    open->close();
+            });
+            modal::press(window, QStringLiteral("DumpCMD"));
+        });
+        w->exec();
         QCOMPARE(b.count(QStringLiteral("EEPROMReadByte")), 0);
         QCOMPARE(b.t.bench().logText().last(), QStringLiteral("ParallelPortAdapter.BurstMode=0"));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

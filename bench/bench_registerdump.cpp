@@ -1,0 +1,76 @@
+// A register dump of both blocks makes 8448 bus calls (256 register reads and
+// 8192 EEPROM reads). The program's own time for it, file writing included,
+// must stay under 2 % of the time those calls take on a 100 kHz SMBus. The
+// bench adds no real delay, so the wall time of Dump Now is the program's own.
+#include "app/Program.h"
+#include "tools/RegisterDumpFRM.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+int main(int argc, char **argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+
+    QTemporaryDir dir;
+    if (!dir.isValid()) {
+        std::printf("no temporary folder for the dump file\n");
+        return 1;
+    }
+
+    // The default bench with the link on the printer-port board at 58h and
+    // the chip's EEPROM in read mode.
+    Program program;
+    program.link.ComsMedium = 1;
+    program.link.DeviceAddress = 0x58;
+    program.link.PortBaseAddress = 0x378;
+    program.portIO().setMedium(0);
+    program.portIO().parallelPortAdapter().portSMBus().setSlaveAddress(0x58);
+    program.bench().portChip()->setReg(0x13, 0x01);
+
+    auto *window = new RegisterDumpFRM(program);
+    window->RAMSettingsCHK->setChecked(true);
+    window->EEPROMSettingsCHK->setChecked(true);
+    window->show();
+    QApplication::processEvents();
+
+    constexpr int Runs = 5;
+    std::vector<double> wall;
+    double bus = 0;
+    int calls = 0;
+    bool complete = true;
+    for (int run = 0; run < Runs; ++run) {
+        window->DumpPath = dir.filePath(QStringLiteral("dump%1.txt").arg(run));
+        program.bench().clearLog();
+        const auto start = std::chrono::steady_clock::now();
+        window->DumpCMD_Click();
+        wall.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        bus = program.bench().busSeconds();
+        calls = 0;
+        for (const BusCall &c : program.bench().log())
+            calls += (c.operation == QLatin1String("ReadByte") || c.operation == QLatin1String("EEPROMReadByte")) &&
+                     !c.failed;
+        QFile file(window->DumpPath);
+        const qsizetype records = file.open(QIODevice::ReadOnly) ? file.readAll().count('\n') : 0;
+        complete = complete && calls == 8448 && records == 1066 && program.failureCount() == 0;
+    }
+    std::sort(wall.begin(), wall.end());
+    const double median = wall[Runs / 2];
+    const double share = bus > 0 ? 100.0 * median / bus : 100.0;
+    const bool met = complete && share < 2.0;
+
+    std::printf("register dump of both blocks: %d bus calls, modelled 100 kHz bus time %.3f s\n", calls, bus);
+    std::printf("program's own time (Dump Now, file included), median of %d runs: %.2f ms (best %.2f ms)\n", Runs,
+                median * 1e3, wall.front() * 1e3);
+    std::printf("ratio %.3f %% of the bus time (goal: under 2 %%): %s\n", share, met ? "met" : "MISSED");
+    delete window;
+    return met ? 0 : 1;
+}
