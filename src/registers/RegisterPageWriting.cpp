@@ -16,15 +16,22 @@ std::optional<uint8_t> hexByte(const QString &text) {
     const QString t = text.trimmed();
     if (t.isEmpty())
         return std::nullopt;
-    for (QChar c : t)
-        if (!c.isDigit() && !(c.toUpper() >= QLatin1Char('A') && c.toUpper() <= QLatin1Char('F')))
+    // ASCII digits only: other scripts' digits would not parse and must not become 0.
+    for (QChar c : t) {
+        const char16_t u = c.toUpper().unicode();
+        if (!((u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'F')))
             return std::nullopt;
+    }
     qsizetype first = 0;
     while (first < t.size() - 1 && t.at(first) == QLatin1Char('0'))
         ++first;
     if (t.size() - first > 2)
         return std::nullopt;
-    return static_cast<uint8_t>(t.mid(first).toUInt(nullptr, 16));
+    bool ok = false;
+    const uint value = t.mid(first).toUInt(&ok, 16);
+    if (!ok)
+        return std::nullopt;
+    return static_cast<uint8_t>(value);
 }
 
 // A plain decimal number, rounded half to even to a whole number.

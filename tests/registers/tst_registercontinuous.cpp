@@ -90,14 +90,17 @@ private slots:
     void stoppedFromTheMainWindow() {
         RegisterPageFixture f;
         f.page.SSRibbon5->click();
+        // Bringing up the register page leaves it running; the block page's command stops it.
+        f.form().Toolbar1_ButtonClick(QStringLiteral("ReadWrite1"));
         QVERIFY(f.page.Timer3->isActive());
-        f.form().StopContinuousRead();
+        f.form().Toolbar1_ButtonClick(QStringLiteral("BlockReadWrite"));
         QVERIFY(!f.page.Timer3->isActive());
         QVERIFY(!f.page.SSRibbon5->Value());
         QCOMPARE(f.page.continuous_reading_label->text(), offText());
         // Showing the page again does not switch it back on; StopAllTimers also stops it.
-        f.form().showPage(&f.page);
+        f.form().Toolbar1_ButtonClick(QStringLiteral("ReadWrite1"));
         QVERIFY(!f.page.Timer3->isActive());
+        QCOMPARE(f.page.continuous_reading_label->text(), offText());
         f.page.SSRibbon5->click();
         f.form().StopAllTimers();
         QVERIFY(!f.page.Timer3->isActive());

@@ -173,6 +173,8 @@ private slots:
         QTest::newRow("hex 0x10") << true << "0x10";
         QTest::newRow("hex empty") << true << "";
         QTest::newRow("hex blank") << true << " ";
+        QTest::newRow("hex fullwidth digit") << true << QStringLiteral("\uFF11");
+        QTest::newRow("hex Arabic-Indic digits") << true << QStringLiteral("\u0661\u0662");
         QTest::newRow("dec 256") << false << "256";
         QTest::newRow("dec 255.5 rounds to 256") << false << "255.5";
         QTest::newRow("dec -1") << false << "-1";
@@ -180,6 +182,7 @@ private slots:
         QTest::newRow("dec 1F") << false << "1F";
         QTest::newRow("dec 1e2") << false << "1e2";
         QTest::newRow("dec empty") << false << "";
+        QTest::newRow("dec fullwidth digit") << false << QStringLiteral("\uFF11");
         QTest::newRow("dec 99999999999999999999") << false << "99999999999999999999";
     }
     void refusedEntriesWriteNothing() {
