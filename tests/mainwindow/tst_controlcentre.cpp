@@ -99,6 +99,16 @@ private slots:
                                  << QStringList{"69", "68"};
         QTest::newRow("ExtTemp0 negative") << 4 << 0x48 << 0x85 << 0x40 << 0x3C << -128.0 << 127.0 << 0
                                            << -5.0 << 60.0 << QStringList{"48", "40"};
+        QTest::newRow("Vbatt") << 15 << 0x6B << 0x20 << 0x6A << 0xE0 << 0.016 << 3.984 << 3 << -1.0 << -1.0
+                               << QStringList{"6B", "6A"};
+        QTest::newRow("+5V") << 16 << 0x4C << 0x20 << 0x44 << 0xE0 << 0.026 << 6.634 << 3 << -1.0 << -1.0
+                             << QStringList{"4C", "44"};
+        QTest::newRow("+12V") << 18 << 0x4E << 0x20 << 0x46 << 0xE0 << 0.062 << 15.938 << 3 << -1.0 << -1.0
+                              << QStringList{"4E", "46"};
+        QTest::newRow("Vccp") << 19 << 0x4D << 0x20 << 0x45 << 0xE0 << 0.012 << 2.988 << 3 << -1.0 << -1.0
+                              << QStringList{"4D", "45"};
+        QTest::newRow("Ain 0") << 20 << 0x58 << 0x20 << 0x50 << 0xE0 << 0.012 << 2.988 << 3 << -1.0 << -1.0
+                               << QStringList{"58", "50"};
         QTest::newRow("-12V") << 17 << 0x4F << 55 << 0x47 << 235 << -15.928 << 2.428 << 3 << -1.0 << -1.0
                               << QStringList{"4F", "47"};
         QTest::newRow("Ain 5") << 25 << 0x5D << 0x20 << 0x55 << 0xF0 << 0.01 << 2.49 << 3 << -1.0 << -1.0
@@ -152,12 +162,28 @@ private slots:
         const bool fan = channel >= 7 && channel <= 14;
         g.setCurrentPointer(2);
         QCOMPARE(g.PointerDecimals(), int16_t(decimals));
-        QCOMPARE(g.PointerVisible(), 1);
-        for (int16_t p : {int16_t(0), int16_t(1), int16_t(3)}) {
+        // The pointer layouts; a width of -1 is one the layout leaves alone.
+        struct Mark {
+            double from, to, width;
+            int32_t visible;
+        };
+        const Mark fourPointer[4] = {{0.91, 1, -1, 1}, {0, 0.12, -1, 1}, {0, 1, 0.06, 1}, {0, 1, 0.06, 1}};
+        const Mark fanLayout[4] = {{1, 1, -1, 0}, {1, 1, -1, 0}, {0, 1, 0.06, 1}, {1, 1, 0, 0}};
+        for (int16_t p = 0; p < 4; ++p) {
+            const Mark &m = (fan ? fanLayout : fourPointer)[p];
             g.setCurrentPointer(p);
-            QCOMPARE(g.PointerVisible(), fan ? 0 : 1);
+            QCOMPARE(g.PointerFrom(), m.from);
+            QCOMPARE(g.PointerTo(), m.to);
+            if (m.width >= 0)
+                QCOMPARE(g.PointerWidth(), m.width);
+            QCOMPARE(g.PointerVisible(), m.visible);
         }
         QCOMPARE(g.BandFlagA(), !fan);
+        QCOMPARE(g.BandFlagB(), !fan);
+        if (!fan) {
+            QCOMPARE(g.LayoutRatio(), 0.47);
+            QCOMPARE(g.LayoutMode(), int16_t(0));
+        }
         if (!fan) {
             g.setCurrentPointer(3);
             QCOMPARE(g.PointerDecimals(), int16_t(decimals));
