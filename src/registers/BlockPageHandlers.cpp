@@ -2,6 +2,7 @@
 #include "registers/BlockPage.h"
 
 #include "app/Program.h"
+#include "platform/controls/HexField.h"
 #include "platform/controls/QorTXT.h"
 #include "platform/portio/PortIO.h"
 #include "registers/HexKeyFilter.h"
@@ -16,23 +17,12 @@ namespace {
 
 const QString NotShown = QStringLiteral("---");
 
-int hexDigit(QChar c) {
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    return -1;
-}
-
 } // namespace
 
 double blockPageHexValue(const QString &text) {
     double value = 0;
     for (QChar c : text.trimmed()) {
-        const int digit = hexDigit(c);
+        const int digit = hexfield::digit(c);
         if (digit < 0)
             break;
         value = value * 16 + digit;
@@ -40,18 +30,7 @@ double blockPageHexValue(const QString &text) {
     return value;
 }
 
-std::optional<uint8_t> blockPageByteEntry(const QString &text) {
-    const QString t = text.trimmed();
-    if (t.isEmpty())
-        return std::nullopt;
-    for (QChar c : t)
-        if (hexDigit(c) < 0)
-            return std::nullopt;
-    const double value = blockPageHexValue(t);
-    if (value > 255)
-        return std::nullopt;
-    return uint8_t(value);
-}
+std::optional<uint8_t> blockPageByteEntry(const QString &text) { return hexfield::byte(text, true); }
 
 void BlockPage::AccessEEPROMCHK_Click() { EEPROMHighByteCOMBO->setEnabled(AccessEEPROMCHK->isChecked()); }
 

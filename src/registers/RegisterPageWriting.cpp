@@ -2,6 +2,7 @@
 #include "app/Program.h"
 #include "device/Numeric.h"
 #include "mainwindow/MainForm.h"
+#include "platform/controls/HexField.h"
 #include "platform/controls/PlatformMapping.h"
 #include "platform/controls/QorTXT.h"
 #include "registers/RegisterPage.h"
@@ -12,27 +13,7 @@
 namespace {
 
 // Hexadecimal digits only (blanks around them allowed); leading zeros are fine.
-std::optional<uint8_t> hexByte(const QString &text) {
-    const QString t = text.trimmed();
-    if (t.isEmpty())
-        return std::nullopt;
-    // ASCII digits only: other scripts' digits would not parse and must not become 0.
-    for (QChar c : t) {
-        const char16_t u = c.toUpper().unicode();
-        if (!((u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'F')))
-            return std::nullopt;
-    }
-    qsizetype first = 0;
-    while (first < t.size() - 1 && t.at(first) == QLatin1Char('0'))
-        ++first;
-    if (t.size() - first > 2)
-        return std::nullopt;
-    bool ok = false;
-    const uint value = t.mid(first).toUInt(&ok, 16);
-    if (!ok)
-        return std::nullopt;
-    return static_cast<uint8_t>(value);
-}
+std::optional<uint8_t> hexByte(const QString &text) { return hexfield::byte(text, true); }
 
 // A plain decimal number, rounded half to even to a whole number.
 std::optional<uint8_t> decimalByte(const QString &text) {

@@ -6,7 +6,7 @@
 #include "device/Numeric.h"
 #include "platform/controls/QorTXT.h"
 #include "tools/EepromModes.h"
-#include "tools/HexField.h"
+#include "platform/controls/HexField.h"
 #include "tools/WaitSeconds.h"
 
 #include <QComboBox>

@@ -4,7 +4,7 @@
 #include "app/Program.h"
 #include "device/Numeric.h"
 #include "platform/controls/QorTXT.h"
-#include "tools/HexField.h"
+#include "platform/controls/HexField.h"
 
 #include <QLabel>
 

@@ -12,14 +12,6 @@
 
 namespace {
 // The link as the wizard's Finish leaves it for the printer-port board at 58h.
-void commitBoard(TestProgram &t) {
-    t.link().ComsMedium = 1;
-    t.link().DeviceAddress = 0x58;
-    t.link().PortBaseAddress = 0x378;
-    t.program.portIO().setMedium(0);
-    t.program.portIO().parallelPortAdapter().portSMBus().setSlaveAddress(0x58);
-}
-
 // Answers every message box that opens while it lives, noting title and text;
 // `beforeAnswer` runs while the box is still open.
 struct NoticeWatch {
@@ -76,7 +68,7 @@ private slots:
         QFETCH(int, written);
         QFETCH(int, notices);
         TestProgram t;
-        commitBoard(t);
+        t.commitBoard();
         t.program.mainForm();
         t.bench().portChip()->setReg(0x13, uint8_t(before));
         t.bench().clearLog();
@@ -97,7 +89,7 @@ private slots:
 
     void tickDuringNoticeDoesNotRedirectTheWrite() {
         TestProgram t;
-        commitBoard(t);
+        t.commitBoard();
         t.program.mainForm();
         t.bench().portChip()->setReg(0x13, 0x09);
         t.bench().portChip()->setReg(0x20, 0x33);

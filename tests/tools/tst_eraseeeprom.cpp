@@ -14,18 +14,6 @@
 
 namespace {
 
-// The link as Finish commits it for the board at 58h on the printer port at 378h.
-SimChip &commitBoard(TestProgram &t) {
-    t.link().ComsMedium = 1;
-    t.link().DeviceAddress = 0x58;
-    t.link().PortBaseAddress = 0x378;
-    PortIO &io = t.program.portIO();
-    io.setMedium(0);
-    io.parallelPortAdapter().portSMBus().setSlaveAddress(0x58);
-    t.bench().clearLog();
-    return *t.bench().portChip(0, 0x58);
-}
-
 void fillEeprom(SimChip &chip, uint8_t value) {
     for (int a = 0x8000; a <= 0x9FFF; ++a)
         chip.setEeprom(uint16_t(a), value);
@@ -111,7 +99,7 @@ private slots:
 
     void erasePageErasesExactlyThatPage() {
         TestProgram t;
-        SimChip &chip = commitBoard(t);
+        SimChip &chip = t.commitBoard();
         fillEeprom(chip, 0x00);
         auto *w = new EraseEEPROMFRM(t.program);
         auto *list = child<QComboBox>(w, "EEPROMHighByteCOMBO");
@@ -137,7 +125,7 @@ private slots:
 
     void fullEraseCoversEveryPageWithLabelsAndProgress() {
         TestProgram t;
-        SimChip &chip = commitBoard(t);
+        SimChip &chip = t.commitBoard();
         fillEeprom(chip, 0x5A);
         auto *w = new EraseEEPROMFRM(t.program);
         auto *high = child<QLabel>(w, "HighByteVaueLBL");
@@ -183,7 +171,7 @@ private slots:
 
     void stopDuringFirstPageEndsAfterItsWait() {
         TestProgram t;
-        commitBoard(t);
+        t.commitBoard();
         auto *w = new EraseEEPROMFRM(t.program);
         auto *stop = child<QPushButton>(w, "StopEraseCMD");
         auto *progress = child<QProgressBar>(w, "TotalProgress");
@@ -219,7 +207,7 @@ private slots:
 
     void buttonsRunInsideTheWaitAndEraseAllNests() {
         TestProgram t;
-        commitBoard(t);
+        t.commitBoard();
         auto *w = new EraseEEPROMFRM(t.program);
         auto *stop = child<QPushButton>(w, "StopEraseCMD");
         bool stopEnabledAfterNested = true;
@@ -242,7 +230,7 @@ private slots:
 
     void writeProtectNoticeOncePerErase() {
         TestProgram t;
-        SimChip &chip = commitBoard(t);
+        SimChip &chip = t.commitBoard();
         auto *w = new EraseEEPROMFRM(t.program);
         NoticeAnswerer answerer;
 
@@ -264,7 +252,7 @@ private slots:
 
     void closingDuringFullEraseEndsItAndReleasesTheWindow() {
         TestProgram t;
-        commitBoard(t);
+        t.commitBoard();
         MainForm &form = t.program.mainForm();
         t.program.eraseForm = new EraseEEPROMFRM(t.program, &form);
         modal::onNext([](QWidget *w) {

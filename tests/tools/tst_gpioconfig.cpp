@@ -11,17 +11,6 @@ namespace {
 
 using Registers = QMap<int, int>;
 
-SimChip &commitBoard(TestProgram &t) {
-    t.link().ComsMedium = 1;
-    t.link().DeviceAddress = 0x58;
-    t.link().PortBaseAddress = 0x378;
-    PortIO &io = t.program.portIO();
-    io.setMedium(0);
-    io.parallelPortAdapter().portSMBus().setSlaveAddress(0x58);
-    t.bench().clearLog();
-    return *t.bench().portChip(0, 0x58);
-}
-
 // The panel's registers; those not given are 0.
 void setRegisters(SimChip &chip, const Registers &regs) {
     for (int r : {0x01, 0x07, 0x08, 0x09, 0x0A, 0x0B})
@@ -81,7 +70,7 @@ class TestGPIOConfig : public QObject {
 private slots:
     void listsHoldTheirItems() {
         TestProgram t;
-        commitBoard(t);
+        t.commitBoard();
         auto *w = new GPIOConfigFRM(t.program);
         QCOMPARE(w->windowTitle(), QStringLiteral("GPIO Control Panel"));
         for (int n = 0; n < 17; ++n) {
@@ -119,7 +108,7 @@ private slots:
         QFETCH(Registers, regs);
         QFETCH(QStringList, expected);
         TestProgram t;
-        SimChip &chip = commitBoard(t);
+        SimChip &chip = t.commitBoard();
         auto show = [&](QWidget *w) {
             QStringList shown;
             for (const QString &e : expected)
@@ -151,7 +140,7 @@ private slots:
 
     void settingGpio5ToInputRewritesTheWholeConfiguration() {
         TestProgram t;
-        SimChip &chip = commitBoard(t);
+        SimChip &chip = t.commitBoard();
         setRegisters(chip, {{0x01, 0xFF}, {0x07, 0x55}, {0x08, 0x96}, {0x09, 0x0C}, {0x0A, 0xA5}, {0x0B, 0x3C}});
         auto *w = new GPIOConfigFRM(t.program);
         t.bench().clearLog();
@@ -170,7 +159,7 @@ private slots:
 
     void allPinsOutputHighKeepsTheOtherBitsOf07h() {
         TestProgram t;
-        SimChip &chip = commitBoard(t);
+        SimChip &chip = t.commitBoard();
         setRegisters(chip, {{0x07, 0x3C}});
         auto *w = new GPIOConfigFRM(t.program);
         QCOMPARE(pin(w, 4), QStringLiteral("4:Fan,Input,Low,off"));
@@ -195,7 +184,7 @@ private slots:
 
     void withoutADeviceNothingReachesTheBus() {
         TestProgram t;
-        SimChip &chip = commitBoard(t);
+        SimChip &chip = t.commitBoard();
         setRegisters(chip, {{0x01, 0xFF}, {0x07, 0xFF}, {0x08, 0xFF}});
         t.link().NoDeviceMode = true;
         auto *w = new GPIOConfigFRM(t.program);
@@ -211,7 +200,7 @@ private slots:
 
     void failingReadWhileLoadingStillClearsLoading() {
         TestProgram t;
-        SimChip &chip = commitBoard(t);
+        SimChip &chip = t.commitBoard();
         setRegisters(chip, {{0x01, 0xFF}});
         t.bench().failOperation(QStringLiteral("ReadByte"), 1);
         auto *w = new GPIOConfigFRM(t.program);
@@ -235,7 +224,7 @@ private slots:
 
     void closeReleasesTheSingleWindow() {
         TestProgram t;
-        commitBoard(t);
+        t.commitBoard();
         t.program.gpioForm = new GPIOConfigFRM(t.program);
         t.program.gpioForm->show();
         t.program.gpioForm->findChild<QPushButton *>(QStringLiteral("CloseCMD"))->click();
