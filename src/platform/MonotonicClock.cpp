@@ -7,7 +7,7 @@
 
 void SteadyClock::idle(double maxSeconds) {
     // A timer at the deadline wakes the dispatcher if no other event comes.
-    const double clamped = std::clamp(maxSeconds, 0.0, 1.0);
+    const double clamped = maxSeconds > 0 ? std::min(maxSeconds, 1.0) : 0.0; // NaN counts as 0
     const int ms = std::max(1, static_cast<int>(std::ceil(clamped * 1000.0)));
     QTimer wake;
     wake.setSingleShot(true);

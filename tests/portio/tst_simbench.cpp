@@ -3,6 +3,7 @@
 
 #include <QtTest>
 #include <set>
+#include <stdexcept>
 
 // The simulated bench as the component's callers see it: the default PC, its
 // chips, the EEPROM modes, block transfers with PEC, faults and bus time.
@@ -137,6 +138,7 @@ private slots:
         // (1.0 - 0.01) / (2.48 / 255) = 101.8; (2.0 - 0.01) / (2.48 / 255) = 204.6
         QCOMPARE(b.bus.ReadByte(0x58, 0x29), uint8_t(102));
         QCOMPARE(b.bus.ReadByte(0x58, 0x27), uint8_t(205));
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, b.chip.setVoltage(0x29, qQNaN()));
     }
 
     void readingsMoveOnlyWhileMonitoring() {

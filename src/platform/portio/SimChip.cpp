@@ -312,6 +312,8 @@ void SimChip::setTemperature(int sensor, int degrees) {
 void SimChip::setVoltage(uint8_t valueRegister, double volts) {
     if (!findInput(valueRegister))
         throw std::invalid_argument("not a voltage input register");
+    if (std::isnan(volts))
+        throw std::invalid_argument("a set point needs a number of volts");
     voltageSetPoints[valueRegister] = volts;
 }
 
