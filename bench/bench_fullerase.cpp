@@ -1,6 +1,7 @@
 // A full erase of the EEPROM waits 0.1 s after each of its 128 pages. Those
 // waits must leave the processor free: the process's CPU time over the whole
 // erase stays under 10 % of its wall time, on the real clock.
+#include "BenchLink.h"
 #include "app/Program.h"
 #include "tools/EraseEEPROMFRM.h"
 
@@ -25,11 +26,7 @@ int main(int argc, char **argv) {
     QApplication app(argc, argv);
 
     Program program; // the default bench and the real monotonic clock
-    program.link.ComsMedium = 1;
-    program.link.DeviceAddress = 0x58;
-    program.link.PortBaseAddress = 0x378;
-    program.portIO().setMedium(0);
-    program.portIO().parallelPortAdapter().portSMBus().setSlaveAddress(0x58);
+    commitBoardLink(program);
     program.bench().clearLog();
 
     auto *window = new EraseEEPROMFRM(program);

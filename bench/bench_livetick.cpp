@@ -2,6 +2,7 @@
 // the heaviest tick (a voltage on the gauge, the voltage group, the "Volt"
 // tab: 21 reads) next to the modelled 100 kHz bus time of those reads, and
 // how long a posted event waits while the 5 ms timer runs.
+#include "BenchLink.h"
 #include "app/Program.h"
 #include "mainwindow/ControlCentre.h"
 #include "mainwindow/MainForm.h"
@@ -52,15 +53,6 @@ double percentile(std::vector<double> v, double p) {
         return 0;
     std::sort(v.begin(), v.end());
     return v[std::min(v.size() - 1, size_t(p / 100.0 * double(v.size())))];
-}
-
-void commitBoardLink(Program &program) {
-    PortIO &io = program.portIO();
-    io.setMedium(0);
-    io.parallelPortAdapter().portSMBus().setSlaveAddress(0x58);
-    program.link.ComsMedium = 1;
-    program.link.DeviceAddress = 0x58;
-    program.link.PortBaseAddress = 0x378;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // 8192 EEPROM reads). The program's own time for it, file writing included,
 // must stay under 2 % of the time those calls take on a 100 kHz SMBus. The
 // bench adds no real delay, so the wall time of Dump Now is the program's own.
+#include "BenchLink.h"
 #include "app/Program.h"
 #include "tools/RegisterDumpFRM.h"
 
@@ -29,12 +30,7 @@ int main(int argc, char **argv) {
     // The default bench with the link on the printer-port board at 58h and
     // the chip's EEPROM in read mode.
     Program program;
-    program.link.ComsMedium = 1;
-    program.link.DeviceAddress = 0x58;
-    program.link.PortBaseAddress = 0x378;
-    program.portIO().setMedium(0);
-    program.portIO().parallelPortAdapter().portSMBus().setSlaveAddress(0x58);
-    program.bench().portChip()->setReg(0x13, 0x01);
+    commitBoardLink(program).setReg(0x13, 0x01);
 
     auto *window = new RegisterDumpFRM(program);
     window->RAMSettingsCHK->setChecked(true);

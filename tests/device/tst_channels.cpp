@@ -10,11 +10,7 @@ namespace {
 struct Bench {
     TestProgram t;
     SimChip &chip;
-    Bench() : chip(*t.bench().portChip()) {
-        t.link().ComsMedium = 1;
-        t.link().DeviceAddress = 0x58;
-        t.link().PortBaseAddress = 0x378;
-    }
+    Bench() : chip(t.commitBoard()) {}
     ChannelSet &channels() { return t.program.channels; }
     // The value the last WriteByte of the log wrote, or -1.
     int lastWritten(uint8_t reg) {

@@ -24,20 +24,10 @@ struct ControlCentreBench {
     explicit ControlCentreBench(Medium medium = Board)
         : form(t.program.mainForm()), cc(*form.ControlCentrePanel),
           chip(medium == Board ? *t.bench().portChip() : *t.bench().hostChip()) {
-        LinkSettings &link = t.link();
-        PortIO &io = t.program.portIO();
-        if (medium == Board) {
-            io.setMedium(0);
-            io.parallelPortAdapter().portSMBus().setSlaveAddress(0x58);
-            link.ComsMedium = 1;
-            link.DeviceAddress = 0x58;
-            link.PortBaseAddress = 0x378;
-        } else {
-            io.setMedium(1);
-            io.hostSMBus().setSlaveAddress(0x2D);
-            link.ComsMedium = 0;
-            link.DeviceAddress = 0x2D;
-        }
+        if (medium == Board)
+            commitBoardLink(t.program);
+        else
+            commitHostLink(t.program);
         chip.setReg(0x00, 0x00);
         chip.setReg(0x02, 0x00);
         chip.setReg(0x03, 0x00);

@@ -14,10 +14,7 @@
 // at 58h on the printer-port board at 378h, with an empty transaction log.
 struct RegisterPageFixture {
     RegisterPageFixture() : page(*t.program.mainForm().ReadWritePanel) {
-        t.link().ComsMedium = 1;
-        t.link().DeviceAddress = 0x58;
-        t.link().PortBaseAddress = 0x378;
-        t.bench().clearLog();
+        t.commitBoard();
     }
     TestProgram t;
     RegisterPage &page;

@@ -22,13 +22,8 @@ struct Bench {
     SimChip *chip = nullptr;
 
     Bench() {
-        t.link().ComsMedium = 1;
-        t.link().DeviceAddress = 0x58;
-        t.link().PortBaseAddress = 0x378;
-        t.program.portIO().setMedium(0);
-        bus().setSlaveAddress(0x58);
+        chip = &commitBoardLink(t.program);
         page = t.program.mainForm().BlockReadCRCPanel;
-        chip = t.bench().portChip(0, 0x58);
         t.bench().clearLog();
     }
     PortSMBus &bus() { return t.program.portIO().parallelPortAdapter().portSMBus(); }

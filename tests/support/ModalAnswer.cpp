@@ -68,4 +68,21 @@ void readAndPressOnNext(QString *title, QString *text, const QString &button) {
 
 int answered() { return answeredCount; }
 
+Watch::Watch() {
+    timer.setInterval(0);
+    QObject::connect(&timer, &QTimer::timeout, [this] {
+        QWidget *box = QApplication::activeModalWidget();
+        if (!box || !box->isVisible())
+            return;
+        titles << box->windowTitle();
+        auto *label = box->findChild<QLabel *>(QStringLiteral("MessageLBL"));
+        texts << (label ? label->text() : QString());
+        if (beforeAnswer)
+            beforeAnswer();
+        if (!press(box, QStringLiteral("OKCMD")))
+            box->close();
+    });
+    timer.start();
+}
+
 } // namespace modal

@@ -1,5 +1,7 @@
 #pragma once
 #include <QString>
+#include <QStringList>
+#include <QTimer>
 #include <QWidget>
 #include <functional>
 
@@ -19,5 +21,16 @@ void readAndPressOnNext(QString *title, QString *text, const QString &button);
 bool press(QWidget *window, const QString &button);
 // Modal windows answered so far since the test started.
 int answered();
+
+// Answers every modal box that opens while it lives (OK, or its close box),
+// noting title and text; `beforeAnswer` runs while the box is still open.
+struct Watch {
+    Watch();
+    int answered() const { return int(titles.size()); }
+    QTimer timer;
+    QStringList titles;
+    QStringList texts;
+    std::function<void()> beforeAnswer;
+};
 
 } // namespace modal

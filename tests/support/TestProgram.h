@@ -1,4 +1,5 @@
 #pragma once
+#include "BenchLink.h"
 #include "app/Program.h"
 
 #include <memory>
@@ -19,13 +20,8 @@ struct TestProgram {
     // Commits the link as the wizard's Finish does for the board at 58h on the
     // printer port at 378h, clears the log and returns that chip.
     SimChip &commitBoard() {
-        program.link.ComsMedium = 1;
-        program.link.DeviceAddress = 0x58;
-        program.link.PortBaseAddress = 0x378;
-        PortIO &io = program.portIO();
-        io.setMedium(0);
-        io.parallelPortAdapter().portSMBus().setSlaveAddress(0x58);
+        SimChip &chip = commitBoardLink(program);
         bench().clearLog();
-        return *bench().portChip(0, 0x58);
+        return chip;
     }
 };

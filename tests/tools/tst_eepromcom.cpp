@@ -20,27 +20,6 @@
 #include <algorithm>
 
 namespace {
-// Answers every message box that opens while it lives.
-struct NoticeWatch {
-    QTimer timer;
-    int answered = 0;
-    std::function<void()> beforeAnswer; // runs while the box is open
-    NoticeWatch() {
-        timer.setInterval(0);
-        QObject::connect(&timer, &QTimer::timeout, [this] {
-            QWidget *box = QApplication::activeModalWidget();
-            if (!box || !box->isVisible())
-                return;
-            ++answered;
-            if (beforeAnswer)
-                beforeAnswer();
-            if (!modal::press(box, QStringLiteral("OKCMD")))
-                box->close();
-        });
-        timer.start();
-    }
-};
-
 // A program whose link the wizard committed on the printer-port board at 58h
 // (or on the chipset SMBus), with the main window loaded.
 struct Bench {
@@ -48,18 +27,10 @@ struct Bench {
     MainForm *form;
 
     explicit Bench(bool board = true) {
-        if (board) {
-            t.link().ComsMedium = 1;
-            t.link().DeviceAddress = 0x58;
-            t.link().PortBaseAddress = 0x378;
-            t.program.portIO().setMedium(0);
-            t.program.portIO().parallelPortAdapter().portSMBus().setSlaveAddress(0x58);
-        } else {
-            t.link().ComsMedium = 0;
-            t.link().DeviceAddress = 0x2D;
-            t.program.portIO().setMedium(1);
-            t.program.portIO().hostSMBus().setSlaveAddress(0x2D);
-        }
+        if (board)
+            commitBoardLink(t.program);
+        else
+            commitHostLink(t.program);
         form = &t.program.mainForm();
         chip()->setReg(0x13, 0x00);
     }
@@ -466,7 +437,7 @@ private slots:
             else
                 w->close();
         };
-        NoticeWatch watch;
+        modal::Watch watch;
         if (duringNotice) {
             b.chip()->setReg(0x13, 0x08);
             watch.beforeAnswer = closeIt;
@@ -526,9 +497,9 @@ private slots:
         box(w, "AccessEEPROMCHK")->setChecked(true);
         b.chip()->setReg(0x13, 0x08);
         b.clear();
-        NoticeWatch watch;
+        modal::Watch watch;
         writeButton(w, 1)->click();
-        QCOMPARE(watch.answered, 1);
+        QCOMPARE(watch.answered(), 1);
         QCOMPARE(b.calls(), modeSwitch(0x0A) + QStringList{"PortEEPROM.EEPROMWriteByte(80,1,0)"});
     }
 

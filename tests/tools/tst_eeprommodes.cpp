@@ -11,33 +11,6 @@
 #include <QtTest>
 
 namespace {
-// The link as the wizard's Finish leaves it for the printer-port board at 58h.
-// Answers every message box that opens while it lives, noting title and text;
-// `beforeAnswer` runs while the box is still open.
-struct NoticeWatch {
-    QTimer timer;
-    QStringList titles;
-    QStringList texts;
-    std::function<void()> beforeAnswer;
-
-    NoticeWatch() {
-        timer.setInterval(0);
-        QObject::connect(&timer, &QTimer::timeout, [this] {
-            QWidget *box = QApplication::activeModalWidget();
-            if (!box || !box->isVisible())
-                return;
-            titles << box->windowTitle();
-            auto *label = box->findChild<QLabel *>(QStringLiteral("MessageLBL"));
-            texts << (label ? label->text() : QString());
-            if (beforeAnswer)
-                beforeAnswer();
-            if (!modal::press(box, QStringLiteral("OKCMD")))
-                box->close();
-        });
-        timer.start();
-    }
-};
-
 const QString NoticeTitle = QStringLiteral("A problem was detected");
 const QString NoticeText = QStringLiteral("Can not write to the QRX7440 EEPROM, the write protect bit is set.");
 } // namespace
@@ -72,7 +45,7 @@ private slots:
         t.program.mainForm();
         t.bench().portChip()->setReg(0x13, uint8_t(before));
         t.bench().clearLog();
-        NoticeWatch watch;
+        modal::Watch watch;
 
         SetEepromMode(t.program, EepromMode(mode));
 
@@ -94,7 +67,7 @@ private slots:
         t.bench().portChip()->setReg(0x13, 0x09);
         t.bench().portChip()->setReg(0x20, 0x33);
         t.bench().clearLog();
-        NoticeWatch watch;
+        modal::Watch watch;
         watch.beforeAnswer = [&] { // what a live tick does to the shared fields
             t.link().RegisterAddress = 0x20;
             ReadRegister(t.link());
