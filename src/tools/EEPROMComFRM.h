@@ -122,6 +122,9 @@ private:
     // An operation that may wait: a window closed meanwhile is deleted only
     // once the operation has unwound.
     class Operation;
+    // The auto-erase when asked, then write mode on 13h; false when the window
+    // was closed during their notices or waits.
+    bool enterEepromWriteMode(const Operation &op, bool erase);
     static bool gone(const QPointer<EEPROMComFRM> &window);
 
     Program &program;

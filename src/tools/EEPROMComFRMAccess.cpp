@@ -125,22 +125,24 @@ void EEPROMComFRM::WriteByteCMD_Click(int Index) {
         return;
     DisableFrames();
     guarded(p, "EEPROMComFRM.WriteByteCMD_Click", [&] {
-        if (eeprom) {
-            if (erase) {
-                AutoEraseEEPROM();
-                if (op.windowGone())
-                    return;
-            }
-            SetEepromMode(p, EepromMode::Write);
-            if (op.windowGone())
-                return;
-        }
+        if (eeprom && !enterEepromWriteMode(op, erase))
+            return;
         if (const std::optional<RowTarget> t = rowTarget(Index, eeprom, true))
             writeRow(*t, eeprom);
     });
     if (op.windowGone())
         return;
     EnableFrames();
+}
+
+bool EEPROMComFRM::enterEepromWriteMode(const Operation &op, bool erase) {
+    if (erase) {
+        AutoEraseEEPROM();
+        if (op.windowGone())
+            return false;
+    }
+    SetEepromMode(program, EepromMode::Write);
+    return !op.windowGone();
 }
 
 void EEPROMComFRM::WriteALLCMD_Click() {
@@ -157,13 +159,7 @@ void EEPROMComFRM::WriteALLCMD_Click() {
                 AutoReadEnable(false);
                 paused = true;
             }
-            if (erase) {
-                AutoEraseEEPROM();
-                if (op.windowGone())
-                    return;
-            }
-            SetEepromMode(p, EepromMode::Write);
-            if (op.windowGone())
+            if (!enterEepromWriteMode(op, erase))
                 return;
             for (int i = 0; i < RowCount; ++i) {
                 RWAllProgress->setValue(i);
