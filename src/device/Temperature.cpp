@@ -11,10 +11,10 @@ int16_t Temperature::RegisterToTemp(uint8_t code) {
 
 uint8_t Temperature::TempToRegister(int degrees) {
     // The register holds sign and magnitude: beyond +127 or -127 the
-    // magnitude saturates, except that -128 keeps its 80h.
+    // magnitude saturates. -128 must not become 80h, which reads 0.
     if (degrees >= 128)
         return 0x7F;
-    if (degrees <= -129)
+    if (degrees <= -128)
         return 0xFF;
     if (degrees >= 0)
         return uint8_t(degrees);

@@ -20,7 +20,7 @@ public:
     int16_t Value();
 
     static int16_t RegisterToTemp(uint8_t code);
-    // Degrees above 127 write 7Fh, below -128 write FFh.
+    // Degrees above 127 write 7Fh, -128 and below write FFh.
     static uint8_t TempToRegister(int degrees);
 
 private:

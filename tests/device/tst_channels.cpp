@@ -3,6 +3,7 @@
 #include "platform/portio/PortIOError.h"
 
 #include <QtTest>
+#include <algorithm>
 #include <cmath>
 
 // The channel objects on the default bench, reached on the printer-port board.
@@ -164,10 +165,13 @@ private slots:
         for (const auto &r : reads)
             QCOMPARE(Temperature::RegisterToTemp(r.code), r.degrees);
         const struct { int degrees; uint8_t code; } writes[] = {
-            {0, 0x00}, {90, 0x5A}, {-1, 0x81}, {-127, 0xFF}, {-128, 0x80}, {127, 0x7F},
+            {0, 0x00}, {90, 0x5A}, {-1, 0x81}, {-127, 0xFF}, {-128, 0xFF}, {127, 0x7F},
             {128, 0x7F}, {300, 0x7F}, {-129, 0xFF}, {-1000, 0xFF}};
         for (const auto &w : writes)
             QCOMPARE(Temperature::TempToRegister(w.degrees), w.code);
+        // Every limit the gauge offers reads back as itself, or as -127 at the very bottom.
+        for (int d = -128; d <= 127; ++d)
+            QCOMPARE(Temperature::RegisterToTemp(Temperature::TempToRegister(d)), int16_t(std::max(d, -127)));
     }
 
     void channelSetRegistersAndRanges() {
