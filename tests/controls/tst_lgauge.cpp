@@ -142,6 +142,50 @@ private slots:
         QCOMPARE(g.BandEnd(), 80.0); // the other handle is the program's to follow
     }
 
+    // Every pixel of a limit pointer's drawn head grabs that pointer, on a lying
+    // and on an upright gauge; what lies beyond the head grabs nothing.
+    void wholeHeadGrabsItsPointer_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("lying") << QSize(400, 110);
+        QTest::newRow("upright, as on the control centre") << QSize(160, 320);
+    }
+    void wholeHeadGrabsItsPointer() {
+        QFETCH(QSize, size);
+        LGauge g;
+        layOut(g);
+        g.resize(size);
+        const bool lying = size.width() >= size.height();
+        // The head sits outside the track: above a lying gauge, right of an upright one.
+        const QPoint tip = g.scalePoint(80, lying ? 0 : 1);
+        const QPoint out = lying ? QPoint(0, -1) : QPoint(1, 0);
+        const QImage picture = g.grab().toImage();
+        const QColor head = picture.pixelColor(tip + 7 * out);
+        QVERIFY(head != picture.pixelColor(2, 2)); // not the background
+
+        QList<QPoint> pixels;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                if (picture.pixelColor(x, y) == head)
+                    pixels << QPoint(x, y);
+        QVERIFY(pixels.size() > 30);
+        int deepest = 0;
+        for (const QPoint &at : pixels) {
+            g.setCurrentPointer(0);
+            mouse(g, QEvent::MouseButtonPress, at);
+            mouse(g, QEvent::MouseButtonRelease, at);
+            QVERIFY2(g.CurrentPointer() == 3, qPrintable(QStringLiteral("(%1, %2)").arg(at.x()).arg(at.y())));
+            deepest = std::max(deepest, QPoint::dotProduct(at - tip, out));
+        }
+        QVERIFY(deepest > 8); // the head reaches well beyond a mark's grab tolerance
+
+        for (const QPoint &at : {tip + (deepest + 4) * out, tip + 30 * out}) {
+            g.setCurrentPointer(0);
+            mouse(g, QEvent::MouseButtonPress, at);
+            mouse(g, QEvent::MouseButtonRelease, at);
+            QCOMPARE(g.CurrentPointer(), int16_t(0));
+        }
+    }
+
     void settingFromCodeRaisesNothing() {
         LGauge g;
         QSignalSpy a(&g, &LGauge::PointerEventA), b(&g, &LGauge::PointerEventB);

@@ -257,17 +257,19 @@ LGauge::Hit LGauge::hitTest(QPointF pos) const {
     const Geometry g = geometry();
     Hit best;
     double bestDist = 1e9;
-    const auto consider = [&](int index, Hit::Part part, double along, double halfThick, double c0, double c1) {
-        const QRectF r = spanRect(g, along - halfThick - grabTolerance, along + halfThick + grabTolerance, c0, c1)
-                             .adjusted(g.horizontal ? 0 : -grabTolerance, g.horizontal ? -grabTolerance : 0,
-                                       g.horizontal ? 0 : grabTolerance, g.horizontal ? grabTolerance : 0);
-        if (!r.contains(pos))
-            return;
+    const auto take = [&](int index, Hit::Part part, double along) {
         const double d = std::abs((g.horizontal ? pos.x() : pos.y()) - along);
         if (d < bestDist) {
             bestDist = d;
             best = Hit{index, part, 0};
         }
+    };
+    const auto consider = [&](int index, Hit::Part part, double along, double halfThick, double c0, double c1) {
+        const QRectF r = spanRect(g, along - halfThick - grabTolerance, along + halfThick + grabTolerance, c0, c1)
+                             .adjusted(g.horizontal ? 0 : -grabTolerance, g.horizontal ? -grabTolerance : 0,
+                                       g.horizontal ? 0 : grabTolerance, g.horizontal ? grabTolerance : 0);
+        if (r.contains(pos))
+            take(index, part, along);
     };
     // Inside its own strip a band handle wins: the limit marks run across the whole track.
     for (int i : {0, 1}) {
@@ -289,12 +291,24 @@ LGauge::Hit LGauge::hitTest(QPointF pos) const {
             bestDist = 1e8;
         }
     }
+    // A limit pointer's head lies outside the track, deeper than the
+    // tolerance reaches: its drawn triangle (h along, 0.8 h out) grabs too.
+    const auto onHead = [&](double along, double thick) {
+        const double h = std::min(thick, 14.0);
+        const double out = g.horizontal ? g.track.top() - pos.y() : pos.x() - g.track.right();
+        const double side = std::abs((g.horizontal ? pos.x() : pos.y()) - along);
+        return out >= 0 && out <= h * 0.8 + 1 && side <= h / 2 + 1; // + 1: the outline's pen
+    };
     if (best.index < 0) {
         for (int i : {3, 2}) {
             const Pointer &p = pointers[i];
             if (!p.visible)
                 continue;
-            consider(i, Hit::Part::Mark, alongOf(g, p.value), markThickness(g, p) / 2, p.from, p.to);
+            const double along = alongOf(g, p.value);
+            const double thick = markThickness(g, p);
+            consider(i, Hit::Part::Mark, along, thick / 2, p.from, p.to);
+            if (onHead(along, thick))
+                take(i, Hit::Part::Mark, along);
         }
     }
     if (best.index >= 0) {
