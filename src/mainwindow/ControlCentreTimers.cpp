@@ -11,34 +11,59 @@
 #include "platform/portio/PortIOError.h"
 
 #include <QPushButton>
+#include <QStringList>
 #include <QTimer>
 #include <exception>
 #include <type_traits>
+#include <utility>
 #include <variant>
 
 namespace {
+// The text of the error being handled; only to be called inside a catch.
+QString caughtFailure() {
+    try {
+        throw;
+    } catch (const PortIOError &e) {
+        return e.message();
+    } catch (const ProgramError &e) {
+        return e.message();
+    } catch (const std::exception &e) {
+        return QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        return QStringLiteral("unknown error");
+    }
+}
+
 // A tick that fails keeps failing every few milliseconds: its failure is
 // reported once, and again only after a tick of that timer has succeeded.
 // A modal box is out of the question here (it would nest under the timer).
-template <class F>
-void runTick(Program &program, bool &failing, const char *where, F &&body) noexcept {
-    QString message;
+// The clean-up runs whether the body failed or not; a failure of each is
+// named, in the order they happened.
+template <class F, class C>
+void runTick(Program &program, bool &failing, const char *where, F &&body, C &&cleanUp) noexcept {
+    QStringList failures;
     try {
         body();
+    } catch (...) {
+        failures << caughtFailure();
+    }
+    try {
+        cleanUp();
+    } catch (...) {
+        failures << caughtFailure();
+    }
+    if (failures.isEmpty()) {
         failing = false;
         return;
-    } catch (const PortIOError &e) {
-        message = e.message();
-    } catch (const ProgramError &e) {
-        message = e.message();
-    } catch (const std::exception &e) {
-        message = QString::fromLocal8Bit(e.what());
-    } catch (...) {
-        message = QStringLiteral("unknown error");
     }
     if (!failing)
-        program.reportFailure(QString::fromLatin1(where), message);
+        program.reportFailure(QString::fromLatin1(where), failures.join(QStringLiteral("; ")));
     failing = true;
+}
+
+template <class F>
+void runTick(Program &program, bool &failing, const char *where, F &&body) noexcept {
+    runTick(program, failing, where, std::forward<F>(body), [] {});
 }
 
 void enable(QTimer &timer) {
@@ -109,62 +134,56 @@ void ControlCentre::refreshShownTab() {
 }
 
 void ControlCentre::BargraphTimer_Timer() {
-    runTick(program, bargraphFailing, "BargraphTimer_Timer", [this] {
-        LGauge &g = *limits_gauge;
+    LGauge &g = *limits_gauge;
+    const auto readings = [this, &g] {
         g.setValueSettingA(int16_t(1));
         g.setValueSettingB(int16_t(0));
-        try {
-            program.portIO().parallelPortAdapter().setBurstMode(true);
+        program.portIO().parallelPortAdapter().setBurstMode(true);
 
-            const char *unit = nullptr;
-            std::visit(
-                [&](auto object) {
-                    using T = decltype(object);
-                    if constexpr (std::is_same_v<T, Temperature *>) {
-                        g.setValue(int16_t(object->Value()));
-                        unit = " C";
-                    } else if constexpr (std::is_same_v<T, Fan *>) {
-                        g.setValue(double(object->Speed()));
-                        unit = " RPM";
-                    } else if constexpr (std::is_same_v<T, Voltage *>) {
-                        g.setValue(float(object->Value()));
-                        unit = " V";
-                    }
-                },
-                program.channels.channel(state.GaugeChannel));
-            if (unit)
-                g.setCaption(captionNumber(g.Value()) + QLatin1String(unit));
+        const char *unit = nullptr;
+        std::visit(
+            [&](auto object) {
+                using T = decltype(object);
+                if constexpr (std::is_same_v<T, Temperature *>) {
+                    g.setValue(int16_t(object->Value()));
+                    unit = " C";
+                } else if constexpr (std::is_same_v<T, Fan *>) {
+                    g.setValue(double(object->Speed()));
+                    unit = " RPM";
+                } else if constexpr (std::is_same_v<T, Voltage *>) {
+                    g.setValue(float(object->Value()));
+                    unit = " V";
+                }
+            },
+            program.channels.channel(state.GaugeChannel));
+        if (unit)
+            g.setCaption(captionNumber(g.Value()) + QLatin1String(unit));
 
-            ChannelSet &ch = program.channels;
-            Strip &chart = *MainStripChart;
-            switch (state.StripGroup) {
-            case 0:
-                for (int16_t p = 0; p < 3; ++p)
-                    chart.AddPoint(p, double(ch.TemperatureChannel[size_t(p)].Value()));
-                break;
-            case 1:
-                for (int16_t p = 0; p < 17; ++p)
-                    chart.AddPoint(p, double(ch.VoltageChannel[size_t(p)].Value()));
-                break;
-            case 2:
-                for (int16_t p = 0; p < 8; ++p)
-                    chart.AddPoint(p, ch.FanChannel[size_t(p)].Speed());
-                break;
-            default:
-                break;
-            }
-
-            refreshShownTab();
-        } catch (...) {
-            // Burst mode must not stay on after a failed run of reads.
-            try {
-                program.portIO().parallelPortAdapter().setBurstMode(false);
-            } catch (...) {
-            }
-            throw;
+        ChannelSet &ch = program.channels;
+        Strip &chart = *MainStripChart;
+        switch (state.StripGroup) {
+        case 0:
+            for (int16_t p = 0; p < 3; ++p)
+                chart.AddPoint(p, double(ch.TemperatureChannel[size_t(p)].Value()));
+            break;
+        case 1:
+            for (int16_t p = 0; p < 17; ++p)
+                chart.AddPoint(p, double(ch.VoltageChannel[size_t(p)].Value()));
+            break;
+        case 2:
+            for (int16_t p = 0; p < 8; ++p)
+                chart.AddPoint(p, ch.FanChannel[size_t(p)].Speed());
+            break;
+        default:
+            break;
         }
-        program.portIO().parallelPortAdapter().setBurstMode(false);
-    });
+
+        refreshShownTab();
+    };
+    // Burst mode must not stay on after a failed run of reads, and a failure
+    // to switch it off is reported like any other.
+    const auto burstOff = [this] { program.portIO().parallelPortAdapter().setBurstMode(false); };
+    runTick(program, bargraphFailing, "BargraphTimer_Timer", readings, burstOff);
 }
 
 void ControlCentre::InterruptTimer_Timer() {

@@ -195,6 +195,57 @@ private slots:
         QVERIFY(stopped(b.cc));
     }
 
+    // Burst mode is switched off whatever the reads did, and a failure to
+    // switch it off is reported with whatever else failed in that tick.
+    void burstModeOffAlwaysTriedAndReported_data() {
+        QTest::addColumn<bool>("readsFail");
+        QTest::addColumn<bool>("burstOnFails");
+        QTest::addColumn<QString>("traffic");
+        QTest::addColumn<QString>("failure");
+        const QString readFailed = QStringLiteral("PortSMBus.ReadByte(58,1F) failed");
+        const QString offFailed = QStringLiteral("ParallelPortAdapter.BurstMode=0 failed");
+        QTest::newRow("reads fail, then burst off")
+            << true << false << "B1 1F! B0" << readFailed + QStringLiteral("; ") + offFailed;
+        QTest::newRow("reads succeed, burst off fails")
+            << false << false << "B1 1F 1F 28 29 20 23 B0" << offFailed;
+        QTest::newRow("burst on fails: no read, off still tried")
+            << false << true << "B1 B0" << QStringLiteral("ParallelPortAdapter.BurstMode=1 failed; ") + offFailed;
+    }
+    void burstModeOffAlwaysTriedAndReported() {
+        QFETCH(bool, readsFail);
+        QFETCH(bool, burstOnFails);
+        QFETCH(QString, traffic);
+        QFETCH(QString, failure);
+        ControlCentreBench b;
+        b.cc.state.GaugeChannel = 3;
+        const auto burst = [](bool on) {
+            return [on](const BusCall &c) {
+                return c.operation == QLatin1String("BurstMode=") && c.args.value(0) == (on ? 1 : 0);
+            };
+        };
+        b.t.bench().failWhen(burst(false), -1);
+        if (burstOnFails)
+            b.t.bench().failWhen(burst(true), -1);
+        if (readsFail)
+            b.t.bench().failOperation(QStringLiteral("ReadByte"), -1);
+        const int before = b.t.program.failureCount();
+
+        b.cc.BargraphTimer_Timer();
+
+        QCOMPARE(tickTraffic(b.t.bench()), traffic);
+        QCOMPARE(b.t.program.failureCount(), before + 1);
+        QVERIFY2(b.t.program.lastFailure().endsWith(QStringLiteral("BargraphTimer_Timer: ") + failure),
+                 qPrintable(b.t.program.lastFailure()));
+        // Still failing: not reported again.
+        b.cc.BargraphTimer_Timer();
+        QCOMPARE(b.t.program.failureCount(), before + 1);
+        // Once burst mode can be switched off again, it is.
+        b.t.bench().clearFaults();
+        b.cc.BargraphTimer_Timer();
+        QVERIFY(!b.t.bench().burstMode());
+        QCOMPARE(b.t.program.failureCount(), before + 1);
+    }
+
     // Every status bit lights the lamps of its row, on the tabs whose refresher reads it.
     void lampsFollowStatusBits_data() {
         QTest::addColumn<int>("reg");
