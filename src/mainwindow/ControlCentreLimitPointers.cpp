@@ -13,6 +13,7 @@
 
 namespace {
 bool isFan(int channel) { return channel >= 7 && channel <= 14; }
+bool isVoltage(int channel) { return channel >= 15 && channel <= 31; }
 } // namespace
 
 void ControlCentre::writeLimits() {
@@ -38,11 +39,13 @@ void ControlCentre::writeLimits() {
         program.channels.channel(state.GaugeChannel));
 }
 
+// Both handlers space the pointers before they write, so that the chip ends
+// up holding what the pointers show.
 void ControlCentre::limits_gauge_ApplyLimitsSMBus() {
-    if (form.ControlCentreStarted && program.link.ComsMedium == 0)
-        writeLimits();
     if (!isFan(state.GaugeChannel))
         AdjustBargraphHandlesETC();
+    if (form.ControlCentreStarted && program.link.ComsMedium == 0)
+        writeLimits();
 }
 
 void ControlCentre::limits_gauge_ApplyLimitsPrinterPort() {
@@ -110,8 +113,23 @@ void ControlCentre::AdjustLowLimitPointer() {
 }
 
 void ControlCentre::AdjustHighLimitPointer() {
-    // Worked in whole units, unlike the low side.
     LGauge &g = *limits_gauge;
+    if (isVoltage(state.GaugeChannel)) {
+        // Whole volts would be far too coarse: worked in four decimals, as
+        // the low side is, so the high limit never ends below the low one.
+        const num::Fixed4 high = num::Fixed4::fromDouble(g.PointerValue());
+        g.setCurrentPointer(2);
+        const num::Fixed4 low = num::Fixed4::fromDouble(g.PointerValue());
+        g.setCurrentPointer(3);
+        const double max = g.ScaleMax();
+        const num::Fixed4 near{low.scaled + num::Fixed4::fromDouble(max / 100 * 4).scaled};
+        const num::Fixed4 far{low.scaled + num::Fixed4::fromDouble(max / 100 * 8).scaled};
+        if (high.scaled < near.scaled)
+            g.setPointerValue(far);
+        copyLimitsToBand();
+        return;
+    }
+    // Temperature scales in whole units, unlike the low side.
     const int16_t high = num::toInt16(g.PointerValue());
     g.setCurrentPointer(2);
     const int16_t low = num::toInt16(g.PointerValue());

@@ -47,6 +47,15 @@ struct ControlCentreBench {
         gauge().setPointerValue(value);
     }
 
+    // One step of a user's drag, as the gauge raises it: the dragged pointer
+    // is current for each of the two events.
+    void drag(int16_t index) {
+        gauge().setCurrentPointer(index);
+        emit gauge().PointerEventA();
+        gauge().setCurrentPointer(index);
+        emit gauge().PointerEventB();
+    }
+
     // The registers read, in order, as two hex digits.
     QStringList reads() {
         QStringList out;

@@ -3,6 +3,8 @@
 #include "ControlCentreBench.h"
 
 #include <QtTest>
+#include <type_traits>
+#include <variant>
 
 class TestControlCentreLimits : public QObject {
     Q_OBJECT
@@ -21,10 +23,15 @@ private slots:
         QTest::newRow("temp low gap exactly 4 %") << 3 << 64.92 << 70.0 << 2 << 64.92 << 70.0;
         QTest::newRow("temp low gap just under") << 3 << 64.9201 << 70.0 << 2 << 59.84 << 70.0;
         QTest::newRow("2.988 V low 2.45 -> 2.261") << 20 << 2.45 << 2.5 << 2 << 2.261 << 2.5;
-        QTest::newRow("2.988 V high 1.45 stays") << 20 << 1.4 << 1.45 << 3 << 1.4 << 1.45;
-        QTest::newRow("2.988 V high 0.4 -> 1") << 20 << 1.4 << 0.4 << 3 << 1.4 << 1.0;
-        QTest::newRow("15.938 V high 10.4 -> 11") << 18 << 10.2 << 10.4 << 3 << 10.2 << 11.0;
+        // Voltage scales work the high side in four decimals too: 4 % of 2.988 is 0.1195, 8 % 0.239.
+        QTest::newRow("2.988 V high 1.45 -> 1.639") << 20 << 1.4 << 1.45 << 3 << 1.4 << 1.639;
+        QTest::newRow("2.988 V high 0.4 -> 1.639") << 20 << 1.4 << 0.4 << 3 << 1.4 << 1.639;
+        QTest::newRow("2.988 V high gap exactly 4 %") << 20 << 1.4 << 1.5195 << 3 << 1.4 << 1.5195;
+        QTest::newRow("2.988 V high gap just under") << 20 << 1.4 << 1.5194 << 3 << 1.4 << 1.639;
+        QTest::newRow("15.938 V high 10.4 -> 11.475") << 18 << 10.2 << 10.4 << 3 << 10.2 << 11.475;
         QTest::newRow("-12V low -3 -> -3.1942") << 17 << -3.0 << -3.0 << 2 << -3.1942 << -3.0;
+        QTest::newRow("-12V high -15 -> -13.8058") << 17 << -14.0 << -15.0 << 3 << -14.0 << -13.8058;
+        QTest::newRow("3.3VM high 0.5 -> 0.8538") << 31 << 0.5 << 0.5 << 3 << 0.5 << 0.8538;
     }
     void pointerSpacing() {
         QFETCH(int, channel);
@@ -85,10 +92,12 @@ private slots:
         QTest::newRow("board temp") << false << true << 3 << 3 << 60.0 << 62.0
                                     << QStringList{"69=3C", "68=46"} << 70.0;
         QTest::newRow("chipset temp") << true << true << 3 << 3 << 60.0 << 62.0
-                                      << QStringList{"69=3C", "68=3E"} << 70.0;
-        // After the chipset write the high-limit rule applies, though the low pointer was dragged.
+                                      << QStringList{"69=3C", "68=46"} << 70.0;
         QTest::newRow("chipset temp low dragged") << true << true << 3 << 2 << 68.0 << 70.0
-                                                  << QStringList{"69=44", "68=46"} << 78.0;
+                                                  << QStringList{"69=3C", "68=46"} << 70.0;
+        // The bottom of the scale, -128, is written as -127: 80h would read 0.
+        QTest::newRow("board temp low at the bottom") << false << true << 3 << 2 << -128.0 << 90.0
+                                                      << QStringList{"69=FF", "68=5A"} << 90.0;
         QTest::newRow("board not started") << false << false << 3 << 3 << 60.0 << 62.0 << QStringList{}
                                            << 70.0;
         QTest::newRow("chipset not started") << true << false << 3 << 3 << 60.0 << 62.0 << QStringList{}
@@ -131,6 +140,74 @@ private slots:
                 QCOMPARE(c.object, chipset ? QStringLiteral("HostSMBus") : QStringLiteral("PortSMBus"));
         QCOMPARE(b.pointer(3), highAfter);
         QCOMPARE(b.t.program.failureCount(), failures);
+    }
+
+    // A drag as the gauge raises it: the dragged pointer is current for both
+    // events. On either medium the chip then holds what the pointers show.
+    void chipHoldsWhatPointersShow_data() {
+        QTest::addColumn<bool>("chipset");
+        QTest::addColumn<int>("channel");
+        QTest::addColumn<int>("dragged"); // 0: band handle 0 moved to low..high
+        QTest::addColumn<double>("low");
+        QTest::addColumn<double>("high");
+        QTest::addColumn<double>("newLow");
+        QTest::addColumn<double>("newHigh");
+        QTest::addColumn<double>("slack"); // what the register's resolution allows
+        for (bool chipset : {false, true}) {
+            const char *medium = chipset ? "chipset" : "board";
+            QTest::addRow("%s IntTemp low 68 under high 70", medium)
+                << chipset << 3 << 2 << 68.0 << 70.0 << 59.84 << 70.0 << 0.5;
+            QTest::addRow("%s IntTemp high 62 over low 60", medium)
+                << chipset << 3 << 3 << 60.0 << 62.0 << 60.0 << 70.0 << 0.5;
+            QTest::addRow("%s IntTemp band 20 to 75", medium)
+                << chipset << 3 << 0 << 20.0 << 75.0 << 20.0 << 75.0 << 0.5;
+            QTest::addRow("%s Ain 0 high 0.4 over low 1.4", medium)
+                << chipset << 20 << 3 << 1.4 << 0.4 << 1.4 << 1.639 << 0.012;
+            QTest::addRow("%s Ain 0 low 2.45 under high 2.5", medium)
+                << chipset << 20 << 2 << 2.45 << 2.5 << 2.261 << 2.5 << 0.012;
+        }
+    }
+    void chipHoldsWhatPointersShow() {
+        QFETCH(bool, chipset);
+        QFETCH(int, channel);
+        QFETCH(int, dragged);
+        QFETCH(double, low);
+        QFETCH(double, high);
+        QFETCH(double, newLow);
+        QFETCH(double, newHigh);
+        QFETCH(double, slack);
+        ControlCentreBench b(chipset ? ControlCentreBench::Chipset : ControlCentreBench::Board);
+        b.cc.visualdisplaytext_Click(int16_t(channel));
+        b.form.ControlCentreStarted = true;
+        if (dragged == 0) {
+            b.gauge().setCurrentPointer(0);
+            b.gauge().setBandStart(low);
+            b.gauge().setBandEnd(high);
+        } else {
+            b.setPointer(2, low);
+            b.setPointer(3, high);
+        }
+
+        b.drag(int16_t(dragged));
+
+        QCOMPARE(b.pointer(2), newLow);
+        QCOMPARE(b.pointer(3), newHigh);
+        double chipLow = 0, chipHigh = 0;
+        std::visit(
+            [&](auto object) {
+                using T = std::remove_pointer_t<decltype(object)>;
+                if constexpr (std::is_same_v<T, Temperature>) {
+                    chipLow = object->MinLimit();
+                    chipHigh = object->MaxLimit();
+                } else if constexpr (std::is_same_v<T, Voltage>) {
+                    chipLow = double(object->LowLimit());
+                    chipHigh = double(object->HighLimit());
+                }
+            },
+            b.t.program.channels.channel(channel));
+        QVERIFY2(qAbs(chipLow - newLow) <= slack, qPrintable(QString::number(chipLow)));
+        QVERIFY2(qAbs(chipHigh - newHigh) <= slack, qPrintable(QString::number(chipHigh)));
+        QCOMPARE(b.t.program.failureCount(), 0);
     }
 
     void failingLimitWriteIsReported() {
