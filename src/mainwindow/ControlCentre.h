@@ -122,6 +122,7 @@ private:
     void gainHover(int index);
     void applyGaugeScale(int channel);
     void loadLimitPointers(int channel);
+    void showChipLimits();
     void writeLimits();
     void copyLimitsToBand();
     void refreshShownTab();

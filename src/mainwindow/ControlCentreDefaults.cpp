@@ -40,6 +40,9 @@ void ControlCentre::AutomaticInitialization() {
     guarded(program, "RefreshControlCentre", [&] { RefreshControlCentre(); });
     guarded(program, "StartVisualMonitoring", [&] { StartVisualMonitoring(); });
     guarded(program, "SetDefaultChannelLimits", [&] { SetDefaultChannelLimits(); });
+    // The pointers still show the limits from before the defaults; a drag
+    // would write those back.
+    guarded(program, where, [&] { showChipLimits(); });
     guarded(program, where, [&] {
         VisStartCHK->setText(QStringLiteral("Stop"));
         VisStartCHK->setEnabled(true);

@@ -122,3 +122,11 @@ void ControlCentre::loadLimitPointers(int channel) {
         },
         program.channels.channel(channel));
 }
+
+// The gauge's limits and band as the chip holds them now. No spacing rule
+// runs: the pointers must show the chip's limits as they are.
+void ControlCentre::showChipLimits() {
+    loadLimitPointers(state.GaugeChannel);
+    if (!(state.GaugeChannel >= 7 && state.GaugeChannel <= 14))
+        copyLimitsToBand();
+}

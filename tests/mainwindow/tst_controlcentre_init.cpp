@@ -97,11 +97,39 @@ private slots:
         QCOMPARE(cc.labelColour(3), ControlCentre::chosenColour());
         QCOMPARE(cc.labelColour(0), ControlCentre::chosenColour());
         if (!noDevice) {
-            // The limits read before the defaults were written.
-            QCOMPARE(b.pointer(2), 10.0);
-            QCOMPARE(b.pointer(3), 80.0);
+            // The defaults just written, band included, not the limits from before.
+            QCOMPARE(b.pointer(2), 0.0);
+            QCOMPARE(b.pointer(3), 90.0);
+            for (int16_t handle : {int16_t(0), int16_t(1)}) {
+                b.gauge().setCurrentPointer(handle);
+                QCOMPARE(b.gauge().BandStart(), 0.0);
+                QCOMPARE(b.gauge().BandEnd(), 90.0);
+            }
             QCOMPARE(b.chip.reg(0x00), uint8_t(0x03));
         }
+    }
+
+    // After the defaults, a drag of one pointer writes the other as shown: the
+    // default, not the limit the chip held before.
+    void dragAfterInitKeepsTheOtherDefault_data() {
+        QTest::addColumn<bool>("chipset");
+        QTest::newRow("board") << false;
+        QTest::newRow("chipset") << true;
+    }
+    void dragAfterInitKeepsTheOtherDefault() {
+        QFETCH(bool, chipset);
+        ControlCentreBench b(chipset ? ControlCentreBench::Chipset : ControlCentreBench::Board);
+        b.chip.setReg(0x69, 0x0A);
+        b.chip.setReg(0x68, 0x50);
+        modal::pressOnNext(QStringLiteral("OKCMD"));
+        b.cc.AutomaticInitialization();
+        b.t.bench().clearLog();
+
+        b.setPointer(2, 5);
+        b.drag(2);
+
+        QCOMPARE(b.writes(), (QStringList{"69=05", "68=5A"}));
+        QCOMPARE(b.chip.reg(0x68), uint8_t(0x5A));
     }
 
     void cancelWritesNothing() {
