@@ -7,6 +7,7 @@
 #include "platform/controls/QorTXT.h"
 #include "platform/controls/SSRibbon.h"
 #include "platform/controls/SSTab.h"
+#include "registers/RegisterPageBitNameLabel.h"
 #include "registers/RegisterTable.h"
 
 #include <QEvent>
@@ -18,6 +19,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -57,6 +59,18 @@ const std::vector<TabRegisters> &listTabs() {
 
 constexpr int kListRows = 10; // labels per column on a tab
 
+// Every text a bit-name label can show: the initial captions, the default
+// names and the table's own names.
+QStringList everyBitName() {
+    QStringList names;
+    for (int n = 0; n <= 7; ++n)
+        names << QStringLiteral("Bit ") + QString::number(n) << RegisterTable::defaultBitName(n);
+    for (const RegisterTable::BitNameRow &row : RegisterTable::bitNameRows())
+        for (int n = 0; n <= 7; ++n)
+            names << row.name(n);
+    return names;
+}
+
 } // namespace
 
 RegisterPage::RegisterPage(MainForm &form, Program &program) : form(form), program(program) {
@@ -64,15 +78,22 @@ RegisterPage::RegisterPage(MainForm &form, Program &program) : form(form), progr
     buildList();
     auto *right = new QVBoxLayout;
     right->addWidget(buildReadOut());
-    right->addWidget(buildBitDigits());
+    QWidget *digits = buildBitDigits();
     right->addWidget(buildWriting());
     right->addWidget(buildContinuous());
     right->addStretch(1);
 
-    auto *page = new QHBoxLayout(this);
+    // The list and the read-out keep their places whatever is selected: no
+    // part's size depends on the selected register's texts. The digits run
+    // under both, so that every bit name has a column wide enough for it.
+    auto *page = new QGridLayout(this);
     page->setContentsMargins(twips(120), twips(240), twips(120), twips(120));
-    page->addWidget(RWTAB, 3);
-    page->addLayout(right, 2);
+    page->addWidget(RWTAB, 0, 0);
+    page->addLayout(right, 0, 1);
+    page->addWidget(digits, 1, 0, 1, 2);
+    page->setColumnStretch(0, 3);
+    page->setColumnStretch(1, 2);
+    page->setRowStretch(0, 1);
 }
 
 void RegisterPage::buildList() {
@@ -112,6 +133,13 @@ QWidget *RegisterPage::buildReadOut() {
     auto *grid = new QGridLayout(frame);
     grid->addWidget(plainLabel(QStringLiteral("Current Reg:"), QString(), frame), 0, 0);
     current_reg_type_label = plainLabel(QStringLiteral("Configuration"), QStringLiteral("current_reg_type_label"), frame);
+    // As wide as the longest name, whichever is shown.
+    int widestName = 0;
+    for (const RegisterTable::RegisterEntry &entry : RegisterTable::entries())
+        widestName = std::max(widestName, current_reg_type_label->fontMetrics().horizontalAdvance(
+                                              QString::fromLatin1(entry.pageName)));
+    current_reg_type_label->setMinimumWidth(widestName);
+    current_reg_type_label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     grid->addWidget(current_reg_type_label, 0, 1, 1, 2);
     grid->addWidget(plainLabel(QStringLiteral("Current Addr:"), QString(), frame), 1, 0);
     current_reg_address_label = plainLabel(QStringLiteral("0"), QStringLiteral("current_reg_address_label"), frame);
@@ -132,15 +160,27 @@ QWidget *RegisterPage::buildBitDigits() {
     BitDigitsPanel->setObjectName(QStringLiteral("BitDigitsPanel"));
     BitDigitsPanel->setToolTip(QStringLiteral("Press any of these Digits to write to the QRV7410"));
     auto *bits = new QGridLayout(BitDigitsPanel);
+    QFont small = BitDigitsPanel->font();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    // Eight columns of one width, wide enough for any word of any bit name,
+    // and room for as many lines as the longest name takes in them.
+    const QFontMetrics metrics(small);
+    const QStringList names = everyBitName();
+    int columnWidth = 0;
+    for (const QString &name : names)
+        columnWidth = std::max(columnWidth, BitNameLabel::widestPiece(name, metrics));
+    qsizetype lines = 1;
+    for (const QString &name : names)
+        lines = std::max(lines, BitNameLabel::breakLines(name, metrics, columnWidth).size());
     for (int n = 7; n >= 0; --n) {
         const int column = 7 - n;
-        bitname[n] = plainLabel(QStringLiteral("Bit ") + QString::number(n),
-                                QStringLiteral("bitname(%1)").arg(n), BitDigitsPanel);
+        bitname[n] = new BitNameLabel(QStringLiteral("Bit ") + QString::number(n), BitDigitsPanel);
+        bitname[n]->setObjectName(QStringLiteral("bitname(%1)").arg(n));
         bitname[n]->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
-        bitname[n]->setWordWrap(true);
-        QFont small = bitname[n]->font();
-        small.setPointSizeF(small.pointSizeF() * 0.85);
         bitname[n]->setFont(small);
+        bitname[n]->setMinimumWidth(columnWidth);
+        bitname[n]->setFixedHeight(int(lines) * metrics.lineSpacing());
+        bitname[n]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         bits->addWidget(bitname[n], 0, column);
         bits->setColumnStretch(column, 1);
 

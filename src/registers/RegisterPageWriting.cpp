@@ -51,14 +51,11 @@ void RegisterPage::bitClick(int n) {
         ReadRegister(link);
         const auto mask = static_cast<uint8_t>(1u << n);
         // The direction follows the digit the user sees, not the value just read.
-        if (bit[n]->text() != QLatin1String("1")) {
-            bit[n]->setText(QStringLiteral("1"));
-            link.WriteData = static_cast<uint8_t>(link.ReadData | mask);
-        } else {
-            bit[n]->setText(QStringLiteral("0"));
-            link.WriteData = static_cast<uint8_t>(link.ReadData & ~mask);
-        }
+        const bool set = bit[n]->text() != QLatin1String("1");
+        link.WriteData = static_cast<uint8_t>(set ? link.ReadData | mask : link.ReadData & ~mask);
         WriteRegister(link);
+        // Only a write that went through may change the digit.
+        bit[n]->setText(set ? QStringLiteral("1") : QStringLiteral("0"));
         ReadRegister(link);
         UpdateBitDisplay();
     });

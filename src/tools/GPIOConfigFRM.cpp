@@ -7,6 +7,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 namespace {
@@ -114,7 +115,7 @@ GPIOConfigFRM::GPIOConfigFRM(Program &program, QWidget *parent) : QDialog(parent
     connect(CloseCMD, &QPushButton::clicked, this,
             handler(program, "GPIOConfigFRM.CloseCMD_Click", [this] { CloseCMD_Click(); }));
 
-    // A failing read is reported and the panel opens with what was read;
+    // A failing read is reported and the panel opens with its lists disabled;
     // Read again can fill it later.
     guarded(program, "GPIOConfigFRM.Form_Load", [this] { Form_Load(); });
 }
@@ -124,14 +125,34 @@ GPIOConfigFRM::~GPIOConfigFRM() = default;
 void GPIOConfigFRM::Form_Load() {
     const LoadingScope loading(Loading);
     FillCombos();
-    ReadPinFunctions();
-    ReadDirectionPolarity();
+    ReadSettings();
 }
 
 void GPIOConfigFRM::ReadFromChip() {
     const LoadingScope loading(Loading);
+    ReadSettings();
+}
+
+void GPIOConfigFRM::ReadSettings() {
+    SettingsRead = false;
+    const auto usable = qScopeGuard([this] { UpdateListsUsable(); });
     ReadPinFunctions();
     ReadDirectionPolarity();
+    SettingsRead = true;
+}
+
+void GPIOConfigFRM::UpdateListsUsable() {
+    for (QComboBox *list : EnabledCOMBO)
+        list->setEnabled(SettingsRead);
+    for (int n = 0; n < PinCount; ++n) {
+        DirectionCombo[n]->setEnabled(SettingsRead);
+        Polarity[n]->setEnabled(SettingsRead);
+    }
+    if (!SettingsRead)
+        return;
+    for (int k = 0; k < FirstRowPins; ++k)
+        ApplyEnablingRule(k);
+    ApplyEnablingRule(ThermPin);
 }
 
 void GPIOConfigFRM::FillCombos() {
@@ -218,20 +239,20 @@ void GPIOConfigFRM::WriteAllSettings() {
 }
 
 void GPIOConfigFRM::EnabledCOMBO_Click(int Index) {
-    if (Loading || Index < 0 || Index >= FunctionLists)
+    if (Loading || !SettingsRead || Index < 0 || Index >= FunctionLists)
         return;
     ApplyEnablingRule(Index == ThermList ? ThermPin : Index);
     WriteAllSettings();
 }
 
 void GPIOConfigFRM::DirectionCombo_Click(int) {
-    if (Loading)
+    if (Loading || !SettingsRead)
         return;
     WriteAllSettings();
 }
 
 void GPIOConfigFRM::Polarity_Click(int) {
-    if (Loading)
+    if (Loading || !SettingsRead)
         return;
     WriteAllSettings();
 }

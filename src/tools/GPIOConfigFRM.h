@@ -28,6 +28,9 @@ public:
 
     // True while the lists are set from the chip, so that the fill is not written back.
     bool Loading = false;
+    // True once a fill from the chip has completed; until then the lists show
+    // nothing the chip holds, so they stay disabled and nothing is written.
+    bool SettingsRead = false;
 
     std::array<QComboBox *, PinCount> DirectionCombo{};
     std::array<QComboBox *, PinCount> Polarity{};
@@ -49,6 +52,11 @@ private:
     bool WorksAsGPIO(int pin) const;
     // Reading from the chip with Loading set; an error still clears it.
     void ReadFromChip();
+    // Sets the lists from the chip; SettingsRead tells whether that completed.
+    void ReadSettings();
+    // After a complete fill every list is usable by the enabling rule; after
+    // an incomplete one none is.
+    void UpdateListsUsable();
 
     Program &program;
 };

@@ -11,12 +11,14 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 namespace {
@@ -24,6 +26,12 @@ QPushButton *button(const char *name, const QString &text, QWidget *parent) {
     auto *b = new QPushButton(text, parent);
     b->setObjectName(QLatin1String(name));
     return b;
+}
+
+// The path as shown, and the file it stands for here when that differs.
+QString fileNamed(const QString &path) {
+    const QString local = QDir::toNativeSeparators(dumpfile::localPath(path));
+    return local == path ? path : QStringLiteral("%1 (%2)").arg(path, local);
 }
 } // namespace
 
@@ -83,6 +91,8 @@ RegisterDumpFRM::RegisterDumpFRM(Program &program, QWidget *parent) : QDialog(pa
     layout->addLayout(buttons);
 
     commonDialog.FileName = QStringLiteral("RegisterDump.txt");
+    // Where the default dump lands.
+    commonDialog.InitDir = QDir::homePath();
     commonDialog.Filter = QStringLiteral("Text Files (*.txt)|*.txt");
 
     connect(DumpCMD, &QPushButton::clicked, this, handler(program, "DumpCMD_Click", [this] { DumpCMD_Click(); }));
@@ -161,7 +171,10 @@ void RegisterDumpFRM::DumpCMD_Click() {
 
     ParallelPortAdapter &adapter = program.portIO().parallelPortAdapter();
     uint8_t device = 0;
-    guarded(program, "DumpCMD_Click", [&] { device = adapter.portSMBus().SlaveAddress(); });
+    // Without the device address the registers cannot be read: the RAM block
+    // then holds "??" for every register rather than what address 0 gives.
+    const bool deviceKnown =
+        guarded(program, "DumpCMD_Click", [&] { device = adapter.portSMBus().SlaveAddress(); });
     ProgressBar1->setValue(0);
     ProgressBar1->setMax(ram && eeprom ? 1056 : ram ? 32 : 1024);
 
@@ -176,89 +189,118 @@ void RegisterDumpFRM::DumpCMD_Click() {
     // keeps its own state and reaches the window only through `self`.
     QPointer<RegisterDumpFRM> self(this);
     Program &prog = program;
-    auto burst = [&prog, &adapter](bool on) { guarded(prog, "DumpCMD_Click", [&] { adapter.setBurstMode(on); }); };
+    auto burst = [&prog, &adapter](bool on) {
+        return guarded(prog, "DumpCMD_Click", [&] { adapter.setBurstMode(on); });
+    };
     auto windowGone = [&self] { return !self || self->closed; };
 
-    burst(true);
     const QString path = DumpPath;
     QFile file(dumpfile::localPath(path));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
-        burst(false);
-        showProblem(QStringLiteral("The file %1 could not be opened: %2").arg(path, file.errorString()));
-        SetControlsEnabled(true);
-        return;
-    }
-    running = true;
+    bool opened = false;
+    QString openError;
+    QString writeError;
     bool writeFailed = false;
-    auto put = [&](const QByteArray &bytes) {
-        if (!writeFailed && file.write(bytes) != bytes.size())
-            writeFailed = true;
-        return !writeFailed;
-    };
-    auto stopped = [&] { return windowGone() || self->StopDump; };
-    auto stepProgress = [&] {
-        if (!windowGone())
-            self->ProgressBar1->setValue(self->ProgressBar1->Value() + 1);
-    };
-    auto readOr = [&prog](auto &&read) {
-        int value = -1;
-        guarded(prog, "DumpCMD_Click", [&] { value = read(); });
-        return value;
-    };
-
     bool userStop = false;
-    if (ram) {
-        const QDateTime at = now();
-        put(dumpfile::record("Start of RAM Dump" + dumpfile::ramStamp(at)));
-        for (int a = 0; a < 256 && !writeFailed; a += 8) {
-            int values[8];
-            for (int i = 0; i < 8; ++i)
-                values[i] = readOr([&] { return adapter.portSMBus().ReadByte(device, uint8_t(a + i)); });
-            if (stopped()) {
-                userStop = true;
-                break;
+    auto noteWriteFailure = [&] {
+        writeFailed = true;
+        writeError = file.errorString();
+    };
+    burst(true);
+    [&] {
+        // Whatever ends the run, the file is closed, burst mode goes off and
+        // the window (if still open) is usable again.
+        const auto cleanUp = qScopeGuard([&] {
+            if (file.isOpen() && !writeFailed && !file.flush())
+                noteWriteFailure();
+            file.close();
+            burst(false);
+            if (!windowGone()) {
+                running = false;
+                SetControlsEnabled(true);
             }
-            put(dumpfile::ramRecord(a, values));
-            stepProgress();
-            QCoreApplication::processEvents();
+        });
+        opened = file.open(QIODevice::WriteOnly | QIODevice::Append);
+        if (!opened) {
+            openError = file.errorString();
+            return;
         }
-        if (!userStop)
-            put(dumpfile::record("End of RAM Dump" + dumpfile::ramStamp(at) + "**") + dumpfile::loneCRs());
-    }
-    if (eeprom && !userStop && !writeFailed) {
-        const QDateTime at = now();
-        put(dumpfile::record("\rStart of EEPROM Dump" + dumpfile::eepromStamp(at)));
-        for (int h = 0x80; h <= 0x9F && !userStop && !writeFailed; ++h) {
-            for (int l = 0; l < 256 && !writeFailed; l += 8) {
-                int values[8];
-                for (int i = 0; i < 8; ++i)
-                    values[i] = readOr([&] { return adapter.portEEPROM().EEPROMReadByte(uint8_t(h), uint8_t(l + i)); });
+        running = true;
+        auto put = [&](const QByteArray &bytes) {
+            if (!writeFailed && file.write(bytes) != bytes.size())
+                noteWriteFailure();
+            return !writeFailed;
+        };
+        auto stopped = [&] { return windowGone() || self->StopDump; };
+        auto stepProgress = [&] {
+            if (!windowGone())
+                self->ProgressBar1->setValue(self->ProgressBar1->Value() + 1);
+        };
+        auto readOr = [&prog](auto &&read) {
+            int value = -1;
+            guarded(prog, "DumpCMD_Click", [&] { value = read(); });
+            return value;
+        };
+
+        if (ram) {
+            const QDateTime at = now();
+            put(dumpfile::record("Start of RAM Dump" + dumpfile::ramStamp(at)));
+            for (int a = 0; a < 256 && !writeFailed; a += 8) {
+                int values[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
+                if (deviceKnown)
+                    for (int i = 0; i < 8; ++i)
+                        values[i] = readOr([&] { return adapter.portSMBus().ReadByte(device, uint8_t(a + i)); });
                 if (stopped()) {
                     userStop = true;
                     break;
                 }
-                put(dumpfile::eepromRecord(h, l, values));
+                put(dumpfile::ramRecord(a, values));
                 stepProgress();
+                QCoreApplication::processEvents();
             }
             if (!userStop)
-                QCoreApplication::processEvents();
+                put(dumpfile::record("End of RAM Dump" + dumpfile::ramStamp(at) + "**") + dumpfile::loneCRs());
         }
-        if (!userStop)
-            put(dumpfile::record("\rEnd of EEPROM Dump" + dumpfile::eepromStamp(at) + "******") + dumpfile::loneCRs());
-    }
-    if (userStop)
-        put(dumpfile::record(dumpfile::stopRecordText(self ? self->now() : QDateTime::currentDateTime())) +
-            dumpfile::loneCRs());
-    if (!file.flush())
-        writeFailed = true;
-    file.close();
-    burst(false);
+        if (eeprom && !userStop && !writeFailed) {
+            const QDateTime at = now();
+            put(dumpfile::record("\rStart of EEPROM Dump" + dumpfile::eepromStamp(at)));
+            for (int h = 0x80; h <= 0x9F && !userStop && !writeFailed; ++h) {
+                for (int l = 0; l < 256 && !writeFailed; l += 8) {
+                    int values[8];
+                    for (int i = 0; i < 8; ++i)
+                        values[i] =
+                            readOr([&] { return adapter.portEEPROM().EEPROMReadByte(uint8_t(h), uint8_t(l + i)); });
+                    if (stopped()) {
+                        userStop = true;
+                        break;
+                    }
+                    put(dumpfile::eepromRecord(h, l, values));
+                    stepProgress();
+                }
+                if (!userStop)
+                    QCoreApplication::processEvents();
+            }
+            if (!userStop)
+                put(dumpfile::record("\rEnd of EEPROM Dump" + dumpfile::eepromStamp(at) + "******") +
+                    dumpfile::loneCRs());
+        }
+        if (userStop)
+            put(dumpfile::record(dumpfile::stopRecordText(self ? self->now() : QDateTime::currentDateTime())) +
+                dumpfile::loneCRs());
+    }();
     if (windowGone())
         return;
-    running = false;
+    if (!opened) {
+        showProblem(QStringLiteral("The file %1 could not be opened: %2").arg(fileNamed(path), openError));
+        return;
+    }
+    QStringList problems;
     if (writeFailed)
-        showProblem(QStringLiteral("The file %1 could not be written: %2").arg(path, file.errorString()));
+        problems << QStringLiteral("The file %1 could not be written: %2").arg(fileNamed(path), writeError);
+    if (ram && !deviceKnown)
+        problems << QStringLiteral("The device address could not be read, so no register was read: "
+                                   "every RAM entry of this dump shows \"??\".");
+    if (!problems.isEmpty())
+        showProblem(problems.join(QLatin1Char('\n')));
     if (!userStop && !writeFailed)
         ProgressBar1->setValue(0);
-    SetControlsEnabled(true);
 }

@@ -1,12 +1,38 @@
 #include "RegisterPageFixture.h"
 #include "platform/controls/QorTXT.h"
 #include "platform/controls/SSTab.h"
+#include "registers/RegisterPageBitNameLabel.h"
 #include "registers/RegisterTable.h"
 
 #include <QMouseEvent>
 #include <QtTest>
 
 #include <set>
+
+namespace {
+// Where every part of the page stands, in page coordinates.
+QList<QRect> pageGeometry(RegisterPage &page) {
+    QList<QRect> out;
+    auto place = [&](QWidget *w) { out << QRect(w->mapTo(&page, QPoint(0, 0)), w->size()); };
+    place(page.RWTAB);
+    for (const char *name : {"ReadOutFrame", "WriteFrame", "ContinuousFrame"})
+        place(page.findChild<QWidget *>(QLatin1String(name)));
+    place(page.BitDigitsPanel);
+    for (int n = 0; n < 8; ++n) {
+        place(page.bit[n]);
+        place(page.bitname[n]);
+    }
+    return out;
+}
+
+// The lines put back together: a break stands for a blank, or for nothing after a slash.
+QString rejoined(const QStringList &lines) {
+    QString text;
+    for (const QString &line : lines)
+        text += (text.isEmpty() || text.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral(" ")) + line;
+    return text;
+}
+} // namespace
 
 class TestRegisterPage : public QObject {
     Q_OBJECT
@@ -215,6 +241,63 @@ private slots:
         QCOMPARE(f.page.bitname[7]->text(), QStringLiteral("MajorRevCode"));
         QVERIFY(!f.page.RegisterWritable);
         QCOMPARE(f.page.p_Value_read_hex_label->text(), QStringLiteral("33"));
+    }
+
+    void listAndReadOutStayPutWhateverIsSelected() {
+        RegisterPageFixture f;
+        f.form().show();
+        f.form().showPage(&f.page);
+        QApplication::processEvents();
+        const QList<QRect> before = pageGeometry(f.page);
+        const int pageWidth = f.page.width();
+        // Short and long register names, default names, names with blanks and slashes.
+        for (int reg : {0x05, 0x0D, 0x00, 0x01, 0x13, 0x14, 0x15, 0x17, 0x18, 0x07, 0x2B, 0x6F}) {
+            f.select(reg);
+            QApplication::processEvents();
+            QVERIFY2(pageGeometry(f.page) == before, qPrintable(QString::number(reg, 16)));
+            QCOMPARE(f.page.width(), pageWidth);
+        }
+    }
+
+    void bitNamesBreakOnlyAtBlanksOrSlashes_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("fitting"); // the width is that of this text
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("3.3VMAIN stays whole") << "3.3VMAIN" << "3." << QStringList{"3.3VMAIN"};
+        QTest::newRow("after a slash") << "Ext2Temp/Ain9" << "Ext2Temp/A" << QStringList{"Ext2Temp/", "Ain9"};
+        QTest::newRow("at a blank") << "Clock Extend" << "Clock Ext" << QStringList{"Clock", "Extend"};
+        QTest::newRow("blank and slash") << "En V/Ext2" << "V" << QStringList{"En", "V/", "Ext2"};
+        QTest::newRow("several words on a line") << "Trim & Test En" << "Trim & Test" << QStringList{"Trim & Test", "En"};
+        QTest::newRow("dots and digits stay") << "Trim R.B." << "Trim R." << QStringList{"Trim", "R.B."};
+        QTest::newRow("fits") << "EnGPIO1/THERM" << "EnGPIO1/THERM" << QStringList{"EnGPIO1/THERM"};
+    }
+    void bitNamesBreakOnlyAtBlanksOrSlashes() {
+        QFETCH(QString, name);
+        QFETCH(QString, fitting);
+        QFETCH(QStringList, lines);
+        const QFontMetrics metrics(QApplication::font());
+        QCOMPARE(BitNameLabel::breakLines(name, metrics, metrics.horizontalAdvance(fitting)), lines);
+    }
+
+    void everyBitNameShowsWholeWordsOnThePage() {
+        RegisterPageFixture f;
+        f.form().show();
+        f.form().showPage(&f.page);
+        for (const RegisterTable::BitNameRow &row : RegisterTable::bitNameRows()) {
+            f.select(row.address);
+            QApplication::processEvents();
+            for (int n = 0; n < 8; ++n) {
+                auto *label = qobject_cast<BitNameLabel *>(f.page.bitname[n]);
+                QVERIFY(label);
+                QCOMPARE(label->text(), row.name(n));
+                const QStringList lines = label->lines();
+                QCOMPARE(rejoined(lines), row.name(n));
+                const QFontMetrics metrics(label->font());
+                for (const QString &line : lines)
+                    QVERIFY2(metrics.horizontalAdvance(line) <= label->contentsRect().width(), qPrintable(line));
+                QVERIFY(lines.size() * metrics.lineSpacing() <= label->contentsRect().height());
+            }
+        }
     }
 
     void bitDisplayShowsTheValueBeingWritten() {

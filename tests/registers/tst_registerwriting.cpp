@@ -73,6 +73,36 @@ private slots:
         QCOMPARE(f.digits(), QStringLiteral("%1").arg(written, 8, 2, QLatin1Char('0')));
     }
 
+    // Reads and writes of a bit click, in order: read, write, read back.
+    void failedBitClickShowsWhatTheChipHolds_data() {
+        QTest::addColumn<QString>("failing");
+        QTest::addColumn<int>("readsBeforeFailure");
+        QTest::addColumn<int>("chipAfter");
+        QTest::addColumn<QString>("digits");
+        QTest::newRow("first read fails") << "ReadByte" << 0 << 0x04 << "00000100";
+        QTest::newRow("write fails") << "WriteByte" << 1 << 0x04 << "00000100";
+        QTest::newRow("read-back fails: the digit shows what was written") << "ReadByte" << 1 << 0x0C << "00001100";
+    }
+    void failedBitClickShowsWhatTheChipHolds() {
+        QFETCH(QString, failing);
+        QFETCH(int, readsBeforeFailure);
+        QFETCH(int, chipAfter);
+        QFETCH(QString, digits);
+        RegisterPageFixture f;
+        f.chip().setReg(0x1A, 0x04);
+        f.select(0x1A);
+        int reads = 0;
+        f.t.bench().failWhen([&](const BusCall &c) {
+            if (c.operation != failing)
+                return false;
+            return c.operation == QLatin1String("WriteByte") || reads++ == readsBeforeFailure;
+        });
+        f.page.bit3_Click();
+        QCOMPARE(f.t.program.failureCount(), 1);
+        QCOMPARE(f.chip().reg(0x1A), uint8_t(chipAfter));
+        QCOMPARE(f.digits(), digits);
+    }
+
     void bitClickActsOnTheRegisterLastAddressed() {
         RegisterPageFixture f;
         f.select(0x18);

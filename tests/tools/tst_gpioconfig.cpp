@@ -198,27 +198,73 @@ private slots:
         delete w;
     }
 
-    void failingReadWhileLoadingStillClearsLoading() {
+    // Reads of a fill, in order: 01h, 07h, 08h, 09h, 0Ah, 0Bh, 07h.
+    void incompleteFillWritesNothingUntilReadAgain_data() {
+        QTest::addColumn<int>("failingRead");
+        QTest::newRow("01h") << 0x01;
+        QTest::newRow("first 07h") << 0x07;
+        QTest::newRow("0Ah") << 0x0A;
+    }
+    void incompleteFillWritesNothingUntilReadAgain() {
+        QFETCH(int, failingRead);
         TestProgram t;
         SimChip &chip = t.commitBoard();
-        setRegisters(chip, {{0x01, 0xFF}});
-        t.bench().failOperation(QStringLiteral("ReadByte"), 1);
+        setRegisters(chip, {{0x01, 0x0F}, {0x07, 0x3C}, {0x08, 0x96}});
+        t.bench().failWhen([failingRead](const BusCall &c) {
+            return c.operation == QLatin1String("ReadByte") && c.args.value(1) == failingRead;
+        });
         auto *w = new GPIOConfigFRM(t.program);
         QCOMPARE(t.program.failureCount(), 1);
         QVERIFY(!w->Loading);
-        QVERIFY(!anyWrite(t.bench()));
+        const QList<QComboBox *> lists = w->findChildren<QComboBox *>();
+        QCOMPARE(lists.size(), 17 + 17 + 9);
+        for (QComboBox *c : lists)
+            QVERIFY2(!c->isEnabled(), qPrintable(c->objectName()));
 
-        // A later change is written (from lists the failed load left unset).
+        // Nothing the panel shows now comes from the chip: no change is written.
+        choose(list(w, "Polarity", 10), QStringLiteral("Low"));
+        choose(list(w, "EnabledCOMBO", 5), QStringLiteral("GPIO"));
+        choose(list(w, "DirectionCombo", 16), QStringLiteral("Output"));
+        QVERIFY(!anyWrite(t.bench()));
+        QCOMPARE(chip.reg(0x01), uint8_t(0x0F));
+
+        // Read again completes the fill; the enabling rule then applies and changes are written.
+        w->findChild<QPushButton *>(QStringLiteral("ReadAgainCMD"))->click();
+        QCOMPARE(pin(w, 0), QStringLiteral("0:GPIO,Input,High,on"));
+        QCOMPARE(pin(w, 4), QStringLiteral("4:Fan,Input,Low,off"));
+        QCOMPARE(pin(w, 10), QStringLiteral("10:-,Input,Low,on"));
+        QCOMPARE(pin(w, 16), QStringLiteral("16:Therm,Input,Low,off"));
+        QVERIFY(list(w, "EnabledCOMBO", 5)->isEnabled());
+        t.bench().clearLog();
+        choose(list(w, "Polarity", 10), QStringLiteral("High"));
+        QCOMPARE(registerTraffic(t.bench()), QStringList({"W01=0F", "R07", "W07=3C", "W08=96", "W09=00", "W0A=20",
+                                                          "W0B=00", "R07", "W07=3C"}));
+
+        // A Read again that fails part-way disables the lists again.
+        t.bench().failWhen([](const BusCall &c) {
+            return c.operation == QLatin1String("ReadByte") && c.args.value(1) == 0x0B;
+        });
+        w->findChild<QPushButton *>(QStringLiteral("ReadAgainCMD"))->click();
+        QCOMPARE(t.program.failureCount(), 2);
+        QVERIFY(!list(w, "DirectionCombo", 0)->isEnabled());
         t.bench().clearLog();
         choose(list(w, "Polarity", 10), QStringLiteral("Low"));
-        QCOMPARE(registerTraffic(t.bench()), QStringList({"W01=FF", "R07", "W07=00", "W08=FF", "W09=FF", "W0A=DF",
-                                                          "W0B=FF", "R07", "W07=C0"}));
+        QVERIFY(!anyWrite(t.bench()));
+        delete w;
+    }
 
-        // A failing write is reported and the panel stays usable.
+    void failingWriteIsReportedAndThePanelStaysUsable() {
+        TestProgram t;
+        t.commitBoard();
+        auto *w = new GPIOConfigFRM(t.program);
         t.bench().failOperation(QStringLiteral("WriteByte"), 1);
         choose(list(w, "Polarity", 10), QStringLiteral("High"));
-        QCOMPARE(t.program.failureCount(), 2);
+        QCOMPARE(t.program.failureCount(), 1);
         QVERIFY(!w->Loading);
+        QVERIFY(list(w, "Polarity", 10)->isEnabled());
+        t.bench().clearLog();
+        choose(list(w, "Polarity", 10), QStringLiteral("Low"));
+        QVERIFY(anyWrite(t.bench()));
         delete w;
     }
 

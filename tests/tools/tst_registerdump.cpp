@@ -6,11 +6,15 @@
 #include "tools/RegisterDumpFRM.h"
 
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+
+#include <stdexcept>
 
 namespace {
 const QDateTime fixedTime(QDate(2026, 12, 18), QTime(14, 5, 9));
@@ -222,17 +226,133 @@ private slots:
         QVERIFY(b.t.bench().log().isEmpty());
     }
 
+    // The message names the path as shown and, where it differs, the file tried here.
+    void fileThatCannotBeOpenedIsReported_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("fileTried");
+        const QString missing = QStringLiteral("qrx-no-such-folder-%1").arg(QCoreApplication::applicationPid());
+        QTest::newRow("local path") << QStringLiteral("<dir>/missing/dump.txt") << QStringLiteral("<dir>/missing/dump.txt");
+        QTest::newRow("drive path") << QStringLiteral("C:\\%1\\x.txt").arg(missing)
+                                    << QDir::toNativeSeparators(QDir::home().filePath(missing + "/x.txt"));
+    }
     void fileThatCannotBeOpenedIsReported() {
+        QFETCH(QString, path);
+        QFETCH(QString, fileTried);
         DumpBench b;
-        b.window->DumpPath = b.dir.filePath(QStringLiteral("missing/dump.txt"));
+        path.replace(QStringLiteral("<dir>"), b.dir.path());
+        fileTried.replace(QStringLiteral("<dir>"), b.dir.path());
+        QVERIFY(!QFileInfo::exists(QFileInfo(fileTried).path()));
+        b.window->DumpPath = path;
         QString title, text;
         modal::readAndPressOnNext(&title, &text, QStringLiteral("OK"));
         b.window->DumpCMD_Click();
         QCOMPARE(title, QStringLiteral("There was a Problem!"));
-        QVERIFY(text.contains(QStringLiteral("missing/dump.txt")));
+        QVERIFY2(text.contains(path), qPrintable(text));
+        QVERIFY2(text.contains(fileTried), qPrintable(text));
         QCOMPARE(b.count(QStringLiteral("ReadByte")), 0);
         QCOMPARE(b.t.bench().logText().last(), QStringLiteral("ParallelPortAdapter.BurstMode=0"));
+        QVERIFY(!b.t.bench().burstMode());
         QVERIFY(b.idleControls());
+    }
+
+    void browseStartsInTheHomeFolder() {
+        DumpBench b;
+        QString folder, selected;
+        modal::onNext([&](QWidget *w) {
+            if (auto *dialog = qobject_cast<QFileDialog *>(w)) {
+                folder = dialog->directory().absolutePath();
+                selected = dialog->selectedFiles().value(0);
+            }
+            w->close();
+        });
+        b.window->BrowseCMD_Click();
+        QCOMPARE(folder, QDir::home().absolutePath());
+        QCOMPARE(selected, QDir::home().absoluteFilePath(QStringLiteral("RegisterDump.txt")));
+        // Cancelled before any file was chosen: the default path stays.
+        QCOMPARE(b.window->PathLBL->text(), QStringLiteral("Path; C:\\RegisterDump.txt"));
+    }
+
+    void unreadableDeviceAddressPutsNoReadingsInTheFile_data() {
+        QTest::addColumn<bool>("ram");
+        QTest::addColumn<bool>("eeprom");
+        QTest::newRow("RAM") << true << false;
+        QTest::newRow("both") << true << true;
+        QTest::newRow("EEPROM needs no address") << false << true;
+    }
+    void unreadableDeviceAddressPutsNoReadingsInTheFile() {
+        QFETCH(bool, ram);
+        QFETCH(bool, eeprom);
+        DumpBench b;
+        b.tick(ram, eeprom);
+        b.chip.setEeprom(0x8000, 0x12);
+        b.t.bench().failOperation(QStringLiteral("SlaveAddress"));
+        modal::Watch watch;
+        QStringList texts;
+        watch.beforeAnswer = [&] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+                texts << box->text();
+        };
+        b.window->DumpCMD_Click();
+        const QList<QByteArray> r = records(b.file());
+        QCOMPARE(r.size(), (ram ? 37 : 0) + (eeprom ? 1029 : 0));
+        // Nothing was read at a guessed address.
+        QCOMPARE(b.count(QStringLiteral("ReadByte")), 0);
+        if (ram) {
+            for (int i = 1; i <= 32; ++i) {
+                const QList<QByteArray> entries = r[i].mid(1).split('\t');
+                QCOMPARE(entries.size(), 8);
+                for (const QByteArray &e : entries)
+                    QVERIFY2(e.endsWith(":??"), e.constData());
+            }
+            QCOMPARE(texts.size(), 1);
+            QVERIFY2(texts[0].contains(QStringLiteral("device address could not be read")), qPrintable(texts[0]));
+        } else {
+            QCOMPARE(watch.answered(), 0);
+        }
+        if (eeprom) {
+            QCOMPARE(b.count(QStringLiteral("EEPROMReadByte")), 8192);
+            QVERIFY(r[ram ? 38 : 1].startsWith("\r80,0:12    \t"));
+        }
+        QVERIFY(b.t.program.failureCount() >= 1);
+        QVERIFY(!b.t.bench().burstMode());
+        QVERIFY(b.idleControls());
+    }
+
+    // A run that ends on an error, and a failing switch-off, still leave burst
+    // mode off (as far as the component allows), the file closed and the window usable.
+    void burstModeIsSwitchedOffWhateverEndsTheRun_data() {
+        QTest::addColumn<bool>("clockFails");
+        QTest::addColumn<bool>("burstOffFails");
+        QTest::newRow("run ends on an error") << true << false;
+        QTest::newRow("BurstMode off fails") << false << true;
+    }
+    void burstModeIsSwitchedOffWhateverEndsTheRun() {
+        QFETCH(bool, clockFails);
+        QFETCH(bool, burstOffFails);
+        DumpBench b;
+        b.tick(true, false);
+        if (clockFails)
+            b.window->now = []() -> QDateTime { throw std::runtime_error("no clock"); };
+        if (burstOffFails)
+            b.t.bench().failWhen([](const BusCall &c) {
+                return c.operation == QLatin1String("BurstMode=") && c.args.value(0) == 0;
+            });
+        b.window->DumpCMD->click();
+        QCOMPARE(b.t.program.failureCount(), 1);
+        const QString failure = b.t.program.lastFailure();
+        QVERIFY2(failure.contains(clockFails ? QStringLiteral("no clock") : QStringLiteral("BurstMode")),
+                 qPrintable(failure));
+        const BusCall last = b.t.bench().log().last();
+        QCOMPARE(last.operation, QStringLiteral("BurstMode="));
+        QCOMPARE(last.args.value(0), int64_t(0));
+        QCOMPARE(last.failed, burstOffFails);
+        QCOMPARE(b.t.bench().burstMode(), burstOffFails);
+        QVERIFY(b.idleControls());
+        QVERIFY(!b.window->dumping());
+        // The file is closed: a second run appends to it.
+        b.window->now = [] { return fixedTime; };
+        b.window->DumpCMD->click();
+        QVERIFY(records(b.file()).size() >= 37);
     }
 
     void closingTheWindowEndsTheDump_data() {

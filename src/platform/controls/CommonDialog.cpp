@@ -38,6 +38,8 @@ bool CommonDialog::ShowSave(QWidget *parent) {
             dialog.setNameFilters(filters);
         if (!suffix.isEmpty())
             dialog.setDefaultSuffix(suffix);
+        if (!InitDir.isEmpty())
+            dialog.setDirectory(InitDir);
         if (!FileName.isEmpty())
             dialog.selectFile(FileName);
         if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
