@@ -76,6 +76,20 @@ QStringList hexList(const QVector<uint8_t> &bytes, int from, int to) {
 
 QStringList dashes(int count) { return QStringList(count, QStringLiteral("---")); }
 
+QList<bool> enabledStates(const std::array<QLabel *, BlockPage::BlockSize + 1> &labels) {
+    QList<bool> out;
+    for (int k = 1; k <= BlockPage::BlockSize; ++k)
+        out << labels[k]->isEnabled();
+    return out;
+}
+
+QList<bool> firstEnabled(int n) {
+    QList<bool> out;
+    for (int k = 1; k <= BlockPage::BlockSize; ++k)
+        out << (k <= n);
+    return out;
+}
+
 } // namespace
 
 class TestBlockPage : public QObject {
@@ -470,6 +484,16 @@ private slots:
         // The page is usable again.
         b.page->BlockReadCMD_Click();
         QCOMPARE(b.t.program.failureCount(), 1);
+    }
+
+    void enterOnAnUnchangedByteCountAppliesIt() {
+        Bench b;
+        QorTXT *box = b.page->ByteCountTXT;
+        b.setByteCount(5); // set by the program: nothing is armed yet
+        QCOMPARE(enabledStates(b.page->ReadDataLBL), firstEnabled(32));
+        QTest::keyClick(box, Qt::Key_Return);
+        QCOMPARE(enabledStates(b.page->ReadDataLBL), firstEnabled(5));
+        QVERIFY(b.log().isEmpty());
     }
 
     void controlsStartAsTheyShould() {
