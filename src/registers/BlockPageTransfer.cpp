@@ -41,7 +41,7 @@ PortSMBus &BlockPage::smbus() { return program.portIO().parallelPortAdapter().po
 uint8_t BlockPage::controlRegisterAddress(PortSMBus &bus) { return bus.SlaveAddress(); }
 
 void BlockPage::BlockReadCMD_Click() {
-    if (!entriesAccepted("BlockReadCMD_Click", 0))
+    if (!entriesAccepted("BlockReadCMD_Click", false))
         return;
     QPointer<BlockPage> self(this);
     if (!guarded(program, "BlockReadCMD_Click", [&] { runBlockRead(); }) && self)
@@ -49,7 +49,7 @@ void BlockPage::BlockReadCMD_Click() {
 }
 
 void BlockPage::BlockWriteCMD_Click() {
-    if (!entriesAccepted("BlockWriteCMD_Click", usableByteCount()))
+    if (!entriesAccepted("BlockWriteCMD_Click", true))
         return;
     QPointer<BlockPage> self(this);
     if (!guarded(program, "BlockWriteCMD_Click", [&] { runBlockWrite(); }) && self)
@@ -69,6 +69,7 @@ void BlockPage::runBlockRead() {
     }
     AddPTRTXT->setText(QStringLiteral("A1"));
     ByteCountTXT->setValue(BlockSize);
+    ByteCountTXT->clearRefused();
     ClearBlockDisplay();
 
     PortSMBus &bus = adapter.portSMBus();
@@ -218,14 +219,26 @@ int BlockPage::usableByteCount() {
     return int(value);
 }
 
-bool BlockPage::entriesAccepted(const char *where, int dataBytes) {
+bool BlockPage::entriesAccepted(const char *where, bool blockWrite) {
     const QString reason = QStringLiteral("Not a byte (00 to FF)");
+    QStringList problems;
+    int dataBytes = 0;
+    if (blockWrite) {
+        if (blockPageByteCount(ByteCountTXT->Text())) {
+            ByteCountTXT->clearRefused();
+            dataBytes = usableByteCount();
+        } else {
+            ByteCountTXT->setRefused(byteCountRefusal());
+            problems << QStringLiteral("Byte Count \"%1\" is not a hexadecimal number").arg(ByteCountTXT->Text());
+        }
+    }
     QStringList refused;
     LowByteTXT->clearRefused();
     if (!blockPageByteEntry(LowByteTXT->Text())) {
         LowByteTXT->setRefused(reason);
         refused << QStringLiteral("LowByte/RAM \"%1\"").arg(LowByteTXT->Text());
     }
+    // Without a byte count it is not known which data bytes are in use.
     if (dataBytes > 0) {
         for (int k = 1; k <= BlockSize; ++k) {
             BlockWriteTXT[k]->clearRefused();
@@ -235,10 +248,11 @@ bool BlockPage::entriesAccepted(const char *where, int dataBytes) {
             }
         }
     }
-    if (refused.isEmpty())
+    if (!refused.isEmpty())
+        problems << reason + QStringLiteral(": ") + refused.join(QStringLiteral(", "));
+    if (problems.isEmpty())
         return true;
     program.reportFailure(QLatin1String(where),
-                          reason + QStringLiteral(": ") + refused.join(QStringLiteral(", ")) +
-                              QStringLiteral("; nothing was sent."));
+                          problems.join(QStringLiteral("; ")) + QStringLiteral("; nothing was sent."));
     return false;
 }

@@ -76,6 +76,12 @@ QStringList hexList(const QVector<uint8_t> &bytes, int from, int to) {
 
 QStringList dashes(int count) { return QStringList(count, QStringLiteral("---")); }
 
+void typeAndEnter(QorTXT *box, const QString &text) {
+    box->clear();
+    QTest::keyClicks(box, text);
+    QTest::keyClick(box, Qt::Key_Return);
+}
+
 QList<bool> enabledStates(const std::array<QLabel *, BlockPage::BlockSize + 1> &labels) {
     QList<bool> out;
     for (int k = 1; k <= BlockPage::BlockSize; ++k)
@@ -483,6 +489,47 @@ private slots:
 
         // The page is usable again.
         b.page->BlockReadCMD_Click();
+        QCOMPARE(b.t.program.failureCount(), 1);
+    }
+
+    void byteCountThatIsNoNumberIsRefused_data() {
+        QTest::addColumn<QString>("entry");
+        QTest::newRow("letter") << "Z";
+        QTest::newRow("empty") << "";
+        QTest::newRow("blank") << " ";
+        QTest::newRow("negative") << "-3";
+        QTest::newRow("prefix") << "0x10";
+        QTest::newRow("plus sign") << "+5";
+        QTest::newRow("digit then junk") << "1G";
+    }
+    void byteCountThatIsNoNumberIsRefused() {
+        QFETCH(QString, entry);
+        Bench b;
+        QorTXT *box = b.page->ByteCountTXT;
+        typeAndEnter(box, "5");
+        QCOMPARE(enabledStates(b.page->ReadDataLBL), firstEnabled(5));
+
+        typeAndEnter(box, entry);
+        QVERIFY(box->isRefused());
+        QVERIFY(!box->toolTip().isEmpty());
+        QCOMPARE(box->Text(), entry);
+        QCOMPARE(enabledStates(b.page->ReadDataLBL), firstEnabled(5));
+
+        b.page->BlockWriteCMD_Click();
+        QVERIFY(b.log().isEmpty());
+        QVERIFY(box->isRefused());
+        QCOMPARE(box->Text(), entry);
+        QCOMPARE(b.t.program.failureCount(), 1);
+        QVERIFY(b.t.program.lastFailure().contains("Byte Count"));
+        QVERIFY(b.t.program.lastFailure().contains("nothing was sent"));
+        QVERIFY(b.page->BlockReadCMD->isEnabled() && b.page->BlockWriteCMD->isEnabled());
+
+        // A number lifts the mark and the write goes ahead with it.
+        typeAndEnter(box, "7");
+        QVERIFY(!box->isRefused());
+        QCOMPARE(enabledStates(b.page->ReadDataLBL), firstEnabled(7));
+        b.page->BlockWriteCMD_Click();
+        QVERIFY(b.log().contains("PortSMBus.BlockWrite(7)"));
         QCOMPARE(b.t.program.failureCount(), 1);
     }
 
