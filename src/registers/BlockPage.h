@@ -83,8 +83,14 @@ private:
     void SetBlockStartAddress();
     void ClearBlockDisplay();
     void ArmReadDataLabels();
-    // After a failed transfer: both buttons, BurstMode off, ByteDelay 0, EEPROMWriteMode false.
-    void restoreAfterFailure(const char *where);
+    // Register 13h back to read mode, the end step of an EEPROM block write.
+    void restoreEepromReadMode();
+    // After a failed transfer: both buttons, a neutral PEC result, 13h back to read
+    // mode after an EEPROM write, BurstMode off, ByteDelay 0, EEPROMWriteMode false.
+    // Every call is tried; its failure is added to `failures`.
+    void restoreAfterFailure(QStringList &failures, bool write);
+    // One line for a transfer: the first failure, then the clean-up calls that failed after it.
+    void reportFailures(const char *where, const QStringList &failures);
 
     // The byte count as a transfer may use it: the value of its box held to 1..32.
     int usableByteCount();

@@ -33,6 +33,14 @@ template <class Array> void requireLength(const Array &a, int length, const char
                               .arg(length));
 }
 
+// Runs one step of a transfer or of its clean-up; a failure is kept, in order, to be reported once.
+template <class F> bool step(QStringList &failures, F &&f) {
+    const std::optional<QString> failure = failureOf(std::forward<F>(f));
+    if (failure)
+        failures << *failure;
+    return !failure;
+}
+
 } // namespace
 
 PortSMBus &BlockPage::smbus() { return program.portIO().parallelPortAdapter().portSMBus(); }
@@ -44,16 +52,40 @@ void BlockPage::BlockReadCMD_Click() {
     if (!entriesAccepted("BlockReadCMD_Click", false))
         return;
     QPointer<BlockPage> self(this);
-    if (!guarded(program, "BlockReadCMD_Click", [&] { runBlockRead(); }) && self)
-        restoreAfterFailure("BlockReadCMD_Click");
+    QStringList failures;
+    const bool done = step(failures, [&] { runBlockRead(); });
+    if (!self)
+        return;
+    if (done) {
+        step(failures, [&] { smbus().setByteDelay(0); });
+        BlockReadCMD->setEnabled(true);
+        step(failures, [&] { program.portIO().parallelPortAdapter().setBurstMode(false); });
+    } else {
+        restoreAfterFailure(failures, false);
+    }
+    reportFailures("BlockReadCMD_Click", failures);
 }
 
 void BlockPage::BlockWriteCMD_Click() {
     if (!entriesAccepted("BlockWriteCMD_Click", true))
         return;
     QPointer<BlockPage> self(this);
-    if (!guarded(program, "BlockWriteCMD_Click", [&] { runBlockWrite(); }) && self)
-        restoreAfterFailure("BlockWriteCMD_Click");
+    QStringList failures;
+    const bool done = step(failures, [&] { runBlockWrite(); });
+    if (!self)
+        return;
+    if (done) {
+        // The end step, also after the write-protect notice.
+        if (AccessEEPROMCHK->isChecked())
+            step(failures, [&] { restoreEepromReadMode(); });
+        BlockWriteCMD->setEnabled(true);
+        BlockReadCMD->setEnabled(true);
+        step(failures, [&] { smbus().setByteDelay(0); });
+        step(failures, [&] { smbus().setEEPROMWriteMode(false); });
+    } else {
+        restoreAfterFailure(failures, true);
+    }
+    reportFailures("BlockWriteCMD_Click", failures);
 }
 
 void BlockPage::runBlockRead() {
@@ -95,10 +127,6 @@ void BlockPage::runBlockRead() {
         FinalPECLBL->setText(num::hex(uint16_t(bus.FinalPEC())));
         showPECResult(bus);
     }
-
-    bus.setByteDelay(0);
-    BlockReadCMD->setEnabled(true);
-    adapter.setBurstMode(false);
 }
 
 void BlockPage::runBlockWrite() {
@@ -151,13 +179,11 @@ void BlockPage::runBlockWrite() {
         }
         ArmReadDataLabels();
     }
+}
 
-    if (AccessEEPROMCHK->isChecked())
-        bus.WriteByte(controlRegisterAddress(bus), EepromControlRegister, EepromReadMode);
-    BlockWriteCMD->setEnabled(true);
-    BlockReadCMD->setEnabled(true);
-    bus.setByteDelay(0);
-    bus.setEEPROMWriteMode(false);
+void BlockPage::restoreEepromReadMode() {
+    PortSMBus &bus = smbus();
+    bus.WriteByte(controlRegisterAddress(bus), EepromControlRegister, EepromReadMode);
 }
 
 void BlockPage::SetBlockStartAddress() {
@@ -202,12 +228,28 @@ void BlockPage::showPECResult(PortSMBus &bus) {
     PECStatusLBL->setText(ok ? QStringLiteral("PEC was OK") : QStringLiteral("PEC Failed"));
 }
 
-void BlockPage::restoreAfterFailure(const char *where) {
+void BlockPage::restoreAfterFailure(QStringList &failures, bool write) {
     BlockReadCMD->setEnabled(true);
     BlockWriteCMD->setEnabled(true);
-    guarded(program, where, [&] { program.portIO().parallelPortAdapter().setBurstMode(false); });
-    guarded(program, where, [&] { smbus().setByteDelay(0); });
-    guarded(program, where, [&] { smbus().setEEPROMWriteMode(false); });
+    // A result of an earlier transfer must not stand beside this failure.
+    if (UsePECCHK->isChecked())
+        PECStatusLBL->setText(QStringLiteral("PEC Status"));
+    setLamp(lampNeutral());
+    // Each step on its own, so one failing call does not skip the others.
+    if (write && AccessEEPROMCHK->isChecked())
+        step(failures, [&] { restoreEepromReadMode(); });
+    step(failures, [&] { program.portIO().parallelPortAdapter().setBurstMode(false); });
+    step(failures, [&] { smbus().setByteDelay(0); });
+    step(failures, [&] { smbus().setEEPROMWriteMode(false); });
+}
+
+void BlockPage::reportFailures(const char *where, const QStringList &failures) {
+    if (failures.isEmpty())
+        return;
+    QString text = failures.first();
+    if (failures.size() > 1)
+        text += QStringLiteral("; clean-up also failed: ") + failures.mid(1).join(QStringLiteral("; "));
+    program.reportFailure(QLatin1String(where), text);
 }
 
 int BlockPage::usableByteCount() {
