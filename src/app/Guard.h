@@ -4,26 +4,36 @@
 #include "platform/portio/PortIOError.h"
 
 #include <exception>
+#include <optional>
 #include <utility>
+
+// Runs one step; the text of the error that ended it, or nothing when it ran
+// to its end. For handlers that gather several failures into one report.
+template <class F>
+std::optional<QString> failureOf(F &&step) noexcept {
+    try {
+        std::forward<F>(step)();
+        return std::nullopt;
+    } catch (const PortIOError &e) {
+        return e.message();
+    } catch (const ProgramError &e) {
+        return e.message();
+    } catch (const std::exception &e) {
+        return QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        return QStringLiteral("unknown error");
+    }
+}
 
 // Runs one event handler (or one step of it). An error ends it there and is
 // reported in the main window's failure line; it never crosses the event loop.
 // Returns false when the handler failed.
 template <class F>
 bool guarded(Program &program, const char *where, F &&handler) noexcept {
-    try {
-        std::forward<F>(handler)();
-        return true;
-    } catch (const PortIOError &e) {
-        program.reportFailure(QString::fromLatin1(where), e.message());
-    } catch (const ProgramError &e) {
-        program.reportFailure(QString::fromLatin1(where), e.message());
-    } catch (const std::exception &e) {
-        program.reportFailure(QString::fromLatin1(where), QString::fromLocal8Bit(e.what()));
-    } catch (...) {
-        program.reportFailure(QString::fromLatin1(where), QStringLiteral("unknown error"));
-    }
-    return false;
+    const std::optional<QString> failure = failureOf(std::forward<F>(handler));
+    if (failure)
+        program.reportFailure(QString::fromLatin1(where), *failure);
+    return !failure;
 }
 
 // A slot for connect(): the handler runs inside the guard.

@@ -83,14 +83,22 @@ private:
     void SetBlockStartAddress();
     void ClearBlockDisplay();
     void ArmReadDataLabels();
-    // After a failed transfer: both buttons, BurstMode off, ByteDelay 0, EEPROMWriteMode false.
-    void restoreAfterFailure(const char *where);
+    // Register 13h back to read mode, the end step of an EEPROM block write.
+    void restoreEepromReadMode();
+    // After a failed transfer: both buttons, a neutral PEC result, 13h back to read
+    // mode after an EEPROM write, BurstMode off, ByteDelay 0, EEPROMWriteMode false.
+    // Every call is tried; its failure is added to `failures`.
+    void restoreAfterFailure(QStringList &failures, bool write);
+    // One line for a transfer: the first failure, then the clean-up calls that failed after it.
+    void reportFailures(const char *where, const QStringList &failures);
 
     // The byte count as a transfer may use it: the value of its box held to 1..32.
     int usableByteCount();
-    // Refuses a low byte, or an in-use data byte, that is not a single byte;
-    // false when anything was refused (nothing may reach the bus then).
-    bool entriesAccepted(const char *where, int dataBytes);
+    // Refuses a low byte, or for a block write a byte count that is no hexadecimal
+    // number or an in-use data byte that is not a single byte; false when anything
+    // was refused (nothing may reach the bus then).
+    bool entriesAccepted(const char *where, bool blockWrite);
+    static QString byteCountRefusal();
 
     void setLamp(const QColor &colour);
     void showPECResult(PortSMBus &bus);
@@ -106,3 +114,6 @@ private:
 double blockPageHexValue(const QString &text);
 // The byte an entry box holds, or nothing when its text is not a hexadecimal byte 00..FF.
 std::optional<uint8_t> blockPageByteEntry(const QString &text);
+// The number a byte-count text gives (anything above FFh as 100h), or nothing
+// when it is no hexadecimal number (empty, a sign, a prefix, other characters).
+std::optional<unsigned> blockPageByteCount(const QString &text);

@@ -32,6 +32,12 @@ double blockPageHexValue(const QString &text) {
 
 std::optional<uint8_t> blockPageByteEntry(const QString &text) { return hexfield::byte(text, true); }
 
+std::optional<unsigned> blockPageByteCount(const QString &text) { return hexfield::value(text, std::nullopt); }
+
+QString BlockPage::byteCountRefusal() {
+    return QStringLiteral("Not a hexadecimal number: enter a byte count from 1 to 20 (hexadecimal)");
+}
+
 void BlockPage::AccessEEPROMCHK_Click() { EEPROMHighByteCOMBO->setEnabled(AccessEEPROMCHK->isChecked()); }
 
 void BlockPage::UsePECCHK_Click() {
@@ -42,7 +48,13 @@ void BlockPage::UsePECCHK_Click() {
 }
 
 void BlockPage::ByteCountTXT_ValueChanged(const QString &Text) {
-    if (blockPageHexValue(Text) > BlockSize)
+    const std::optional<unsigned> count = blockPageByteCount(Text);
+    if (!count) {
+        ByteCountTXT->setRefused(byteCountRefusal());
+        return;
+    }
+    ByteCountTXT->clearRefused();
+    if (*count > BlockSize)
         ByteCountTXT->setValue(BlockSize);
     ArmReadDataLabels();
 }

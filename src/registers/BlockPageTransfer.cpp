@@ -33,6 +33,14 @@ template <class Array> void requireLength(const Array &a, int length, const char
                               .arg(length));
 }
 
+// Runs one step of a transfer or of its clean-up; a failure is kept, in order, to be reported once.
+template <class F> bool step(QStringList &failures, F &&f) {
+    const std::optional<QString> failure = failureOf(std::forward<F>(f));
+    if (failure)
+        failures << *failure;
+    return !failure;
+}
+
 } // namespace
 
 PortSMBus &BlockPage::smbus() { return program.portIO().parallelPortAdapter().portSMBus(); }
@@ -41,19 +49,43 @@ PortSMBus &BlockPage::smbus() { return program.portIO().parallelPortAdapter().po
 uint8_t BlockPage::controlRegisterAddress(PortSMBus &bus) { return bus.SlaveAddress(); }
 
 void BlockPage::BlockReadCMD_Click() {
-    if (!entriesAccepted("BlockReadCMD_Click", 0))
+    if (!entriesAccepted("BlockReadCMD_Click", false))
         return;
     QPointer<BlockPage> self(this);
-    if (!guarded(program, "BlockReadCMD_Click", [&] { runBlockRead(); }) && self)
-        restoreAfterFailure("BlockReadCMD_Click");
+    QStringList failures;
+    const bool done = step(failures, [&] { runBlockRead(); });
+    if (!self)
+        return;
+    if (done) {
+        step(failures, [&] { smbus().setByteDelay(0); });
+        BlockReadCMD->setEnabled(true);
+        step(failures, [&] { program.portIO().parallelPortAdapter().setBurstMode(false); });
+    } else {
+        restoreAfterFailure(failures, false);
+    }
+    reportFailures("BlockReadCMD_Click", failures);
 }
 
 void BlockPage::BlockWriteCMD_Click() {
-    if (!entriesAccepted("BlockWriteCMD_Click", usableByteCount()))
+    if (!entriesAccepted("BlockWriteCMD_Click", true))
         return;
     QPointer<BlockPage> self(this);
-    if (!guarded(program, "BlockWriteCMD_Click", [&] { runBlockWrite(); }) && self)
-        restoreAfterFailure("BlockWriteCMD_Click");
+    QStringList failures;
+    const bool done = step(failures, [&] { runBlockWrite(); });
+    if (!self)
+        return;
+    if (done) {
+        // The end step, also after the write-protect notice.
+        if (AccessEEPROMCHK->isChecked())
+            step(failures, [&] { restoreEepromReadMode(); });
+        BlockWriteCMD->setEnabled(true);
+        BlockReadCMD->setEnabled(true);
+        step(failures, [&] { smbus().setByteDelay(0); });
+        step(failures, [&] { smbus().setEEPROMWriteMode(false); });
+    } else {
+        restoreAfterFailure(failures, true);
+    }
+    reportFailures("BlockWriteCMD_Click", failures);
 }
 
 void BlockPage::runBlockRead() {
@@ -69,6 +101,7 @@ void BlockPage::runBlockRead() {
     }
     AddPTRTXT->setText(QStringLiteral("A1"));
     ByteCountTXT->setValue(BlockSize);
+    ByteCountTXT->clearRefused();
     ClearBlockDisplay();
 
     PortSMBus &bus = adapter.portSMBus();
@@ -94,10 +127,6 @@ void BlockPage::runBlockRead() {
         FinalPECLBL->setText(num::hex(uint16_t(bus.FinalPEC())));
         showPECResult(bus);
     }
-
-    bus.setByteDelay(0);
-    BlockReadCMD->setEnabled(true);
-    adapter.setBurstMode(false);
 }
 
 void BlockPage::runBlockWrite() {
@@ -150,13 +179,11 @@ void BlockPage::runBlockWrite() {
         }
         ArmReadDataLabels();
     }
+}
 
-    if (AccessEEPROMCHK->isChecked())
-        bus.WriteByte(controlRegisterAddress(bus), EepromControlRegister, EepromReadMode);
-    BlockWriteCMD->setEnabled(true);
-    BlockReadCMD->setEnabled(true);
-    bus.setByteDelay(0);
-    bus.setEEPROMWriteMode(false);
+void BlockPage::restoreEepromReadMode() {
+    PortSMBus &bus = smbus();
+    bus.WriteByte(controlRegisterAddress(bus), EepromControlRegister, EepromReadMode);
 }
 
 void BlockPage::SetBlockStartAddress() {
@@ -201,12 +228,28 @@ void BlockPage::showPECResult(PortSMBus &bus) {
     PECStatusLBL->setText(ok ? QStringLiteral("PEC was OK") : QStringLiteral("PEC Failed"));
 }
 
-void BlockPage::restoreAfterFailure(const char *where) {
+void BlockPage::restoreAfterFailure(QStringList &failures, bool write) {
     BlockReadCMD->setEnabled(true);
     BlockWriteCMD->setEnabled(true);
-    guarded(program, where, [&] { program.portIO().parallelPortAdapter().setBurstMode(false); });
-    guarded(program, where, [&] { smbus().setByteDelay(0); });
-    guarded(program, where, [&] { smbus().setEEPROMWriteMode(false); });
+    // A result of an earlier transfer must not stand beside this failure.
+    if (UsePECCHK->isChecked())
+        PECStatusLBL->setText(QStringLiteral("PEC Status"));
+    setLamp(lampNeutral());
+    // Each step on its own, so one failing call does not skip the others.
+    if (write && AccessEEPROMCHK->isChecked())
+        step(failures, [&] { restoreEepromReadMode(); });
+    step(failures, [&] { program.portIO().parallelPortAdapter().setBurstMode(false); });
+    step(failures, [&] { smbus().setByteDelay(0); });
+    step(failures, [&] { smbus().setEEPROMWriteMode(false); });
+}
+
+void BlockPage::reportFailures(const char *where, const QStringList &failures) {
+    if (failures.isEmpty())
+        return;
+    QString text = failures.first();
+    if (failures.size() > 1)
+        text += QStringLiteral("; clean-up also failed: ") + failures.mid(1).join(QStringLiteral("; "));
+    program.reportFailure(QLatin1String(where), text);
 }
 
 int BlockPage::usableByteCount() {
@@ -218,14 +261,26 @@ int BlockPage::usableByteCount() {
     return int(value);
 }
 
-bool BlockPage::entriesAccepted(const char *where, int dataBytes) {
+bool BlockPage::entriesAccepted(const char *where, bool blockWrite) {
     const QString reason = QStringLiteral("Not a byte (00 to FF)");
+    QStringList problems;
+    int dataBytes = 0;
+    if (blockWrite) {
+        if (blockPageByteCount(ByteCountTXT->Text())) {
+            ByteCountTXT->clearRefused();
+            dataBytes = usableByteCount();
+        } else {
+            ByteCountTXT->setRefused(byteCountRefusal());
+            problems << QStringLiteral("Byte Count \"%1\" is not a hexadecimal number").arg(ByteCountTXT->Text());
+        }
+    }
     QStringList refused;
     LowByteTXT->clearRefused();
     if (!blockPageByteEntry(LowByteTXT->Text())) {
         LowByteTXT->setRefused(reason);
         refused << QStringLiteral("LowByte/RAM \"%1\"").arg(LowByteTXT->Text());
     }
+    // Without a byte count it is not known which data bytes are in use.
     if (dataBytes > 0) {
         for (int k = 1; k <= BlockSize; ++k) {
             BlockWriteTXT[k]->clearRefused();
@@ -235,10 +290,11 @@ bool BlockPage::entriesAccepted(const char *where, int dataBytes) {
             }
         }
     }
-    if (refused.isEmpty())
+    if (!refused.isEmpty())
+        problems << reason + QStringLiteral(": ") + refused.join(QStringLiteral(", "));
+    if (problems.isEmpty())
         return true;
     program.reportFailure(QLatin1String(where),
-                          reason + QStringLiteral(": ") + refused.join(QStringLiteral(", ")) +
-                              QStringLiteral("; nothing was sent."));
+                          problems.join(QStringLiteral("; ")) + QStringLiteral("; nothing was sent."));
     return false;
 }

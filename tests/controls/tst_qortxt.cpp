@@ -16,22 +16,68 @@ void focusOut(QWidget &w) {
 class TestQorTXT : public QObject {
     Q_OBJECT
 private slots:
-    void userCommitRaisesValueChangedOnce() {
-        QorTXT box(QorTXT::Base::Hexadecimal, QStringLiteral("0"));
+    // Steps: "t<text>" types over the box, "p<text>" sets the text from the program,
+    // "R" Return, "E" keypad Enter, "O" leaving the box, "B" Backspace.
+    void commitRaisesValueChanged_data() {
+        QTest::addColumn<QString>("initial");
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QStringList>("raised");
+        QTest::newRow("typing alone raises nothing") << "0" << QStringList{"t3C"} << QStringList{};
+        QTest::newRow("Return raises the typed text") << "0" << QStringList{"t3C", "R"} << QStringList{"3C"};
+        QTest::newRow("keypad Enter as Return") << "0" << QStringList{"t3C", "E"} << QStringList{"3C"};
+        QTest::newRow("Return on unchanged text raises it") << "0" << QStringList{"R"} << QStringList{"0"};
+        QTest::newRow("same value typed again") << "0" << QStringList{"t3C", "R", "t3C", "R"}
+                                                << QStringList{"3C", "3C"};
+        QTest::newRow("every Return raises") << "0" << QStringList{"t3C", "R", "E", "R"}
+                                             << QStringList{"3C", "3C", "3C"};
+        QTest::newRow("leaving after Return raises nothing more") << "0" << QStringList{"t3C", "R", "O"}
+                                                                  << QStringList{"3C"};
+        QTest::newRow("leaving a changed box raises once") << "0" << QStringList{"t3C", "O", "O"}
+                                                           << QStringList{"3C"};
+        QTest::newRow("leaving an unchanged box raises nothing") << "0" << QStringList{"O"} << QStringList{};
+        QTest::newRow("same text typed again, then left") << "0" << QStringList{"t0", "O"} << QStringList{};
+        QTest::newRow("edit after Return, then left") << "0" << QStringList{"t3C", "R", "B", "O"}
+                                                      << QStringList{"3C", "3"};
+        QTest::newRow("program text, then left") << "0" << QStringList{"p12", "O"} << QStringList{};
+        QTest::newRow("program text, then Return") << "0" << QStringList{"p12", "R"} << QStringList{"12"};
+    }
+    void commitRaisesValueChanged() {
+        QFETCH(QString, initial);
+        QFETCH(QStringList, steps);
+        QFETCH(QStringList, raised);
+        QorTXT box(QorTXT::Base::Hexadecimal, initial);
         QSignalSpy changed(&box, &QorTXT::ValueChanged);
-        box.selectAll();
-        QTest::keyClicks(&box, QStringLiteral("3C"));
-        QCOMPARE(changed.count(), 0); // typing alone commits nothing
-        QTest::keyClick(&box, Qt::Key_Return);
-        QCOMPARE(changed.count(), 1);
-        QCOMPARE(changed.at(0).at(0).toString(), QStringLiteral("3C"));
-        QTest::keyClick(&box, Qt::Key_Enter);
-        focusOut(box);
-        QCOMPARE(changed.count(), 1); // nothing new to commit
-        QTest::keyClick(&box, Qt::Key_Backspace);
-        focusOut(box);
-        QCOMPARE(changed.count(), 2);
-        QCOMPARE(changed.at(1).at(0).toString(), QStringLiteral("3"));
+        for (const QString &step : steps) {
+            const QString rest = step.mid(1);
+            switch (step.at(0).toLatin1()) {
+            case 't':
+                box.selectAll();
+                QTest::keyClick(&box, Qt::Key_Delete);
+                QTest::keyClicks(&box, rest);
+                break;
+            case 'p':
+                box.setText(rest);
+                break;
+            case 'R':
+                QTest::keyClick(&box, Qt::Key_Return);
+                break;
+            case 'E':
+                QTest::keyClick(&box, Qt::Key_Enter);
+                break;
+            case 'O':
+                focusOut(box);
+                break;
+            case 'B':
+                QTest::keyClick(&box, Qt::Key_Backspace);
+                break;
+            default:
+                QFAIL("unknown step");
+            }
+        }
+        QStringList seen;
+        for (const QList<QVariant> &args : changed)
+            seen << args.at(0).toString();
+        QCOMPARE(seen, raised);
     }
 
     void programChangesNeverRaiseValueChanged() {
@@ -39,10 +85,13 @@ private slots:
         QSignalSpy changed(&box, &QorTXT::ValueChanged);
         box.setText(QStringLiteral("12"));
         box.setValue(200);
-        QTest::keyClick(&box, Qt::Key_Return);
         focusOut(box);
         QCOMPARE(changed.count(), 0);
         QCOMPARE(box.Text(), QStringLiteral("200"));
+        // Return is the user's: it raises the text the program left.
+        QTest::keyClick(&box, Qt::Key_Return);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(changed.at(0).at(0).toString(), QStringLiteral("200"));
     }
 
     void valueInItsBase_data() {

@@ -76,6 +76,32 @@ QStringList hexList(const QVector<uint8_t> &bytes, int from, int to) {
 
 QStringList dashes(int count) { return QStringList(count, QStringLiteral("---")); }
 
+// Each listed call (as the log writes it, without its result) fails once.
+void failCalls(SimBench &bench, const QStringList &calls) {
+    for (const QString &call : calls)
+        bench.failWhen([call](const BusCall &c) { return c.toString() == call; });
+}
+
+void typeAndEnter(QorTXT *box, const QString &text) {
+    box->clear();
+    QTest::keyClicks(box, text);
+    QTest::keyClick(box, Qt::Key_Return);
+}
+
+QList<bool> enabledStates(const std::array<QLabel *, BlockPage::BlockSize + 1> &labels) {
+    QList<bool> out;
+    for (int k = 1; k <= BlockPage::BlockSize; ++k)
+        out << labels[k]->isEnabled();
+    return out;
+}
+
+QList<bool> firstEnabled(int n) {
+    QList<bool> out;
+    for (int k = 1; k <= BlockPage::BlockSize; ++k)
+        out << (k <= n);
+    return out;
+}
+
 } // namespace
 
 class TestBlockPage : public QObject {
@@ -470,6 +496,167 @@ private slots:
         // The page is usable again.
         b.page->BlockReadCMD_Click();
         QCOMPARE(b.t.program.failureCount(), 1);
+    }
+
+    void failedTransferLeavesNoStaleResultAndTriesEveryCleanUp_data() {
+        QTest::addColumn<bool>("write");
+        QTest::addColumn<bool>("eeprom");
+        QTest::addColumn<QStringList>("failing");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<int>("control");
+        const QString blockWrite = "PortSMBus.BlockWrite(20)", putBack = "PortSMBus.WriteByte(58,13,81)";
+        const QString burstOff = "ParallelPortAdapter.BurstMode=0";
+        QTest::newRow("EEPROM write, BlockWrite fails")
+            << true << true << QStringList{blockWrite} << "BlockWriteCMD_Click: " + blockWrite + " failed" << 0x81;
+        QTest::newRow("EEPROM write, start position fails")
+            << true << true << QStringList{"PortEEPROM.EEPROMReadByte(80,0)"}
+            << "BlockWriteCMD_Click: PortEEPROM.EEPROMReadByte(80,0) failed" << 0x81;
+        QTest::newRow("EEPROM write, BlockWrite and the put-back fail")
+            << true << true << QStringList{blockWrite, putBack}
+            << "BlockWriteCMD_Click: " + blockWrite + " failed; clean-up also failed: " + putBack + " failed" << 0x82;
+        QTest::newRow("EEPROM write, every clean-up call fails")
+            << true << true
+            << QStringList{blockWrite, putBack, burstOff, "PortSMBus.ByteDelay=0", "PortSMBus.EEPROMWriteMode=0"}
+            << "BlockWriteCMD_Click: " + blockWrite + " failed; clean-up also failed: " + putBack + " failed; " +
+                   burstOff + " failed; PortSMBus.ByteDelay=0 failed; PortSMBus.EEPROMWriteMode=0 failed"
+            << 0x82;
+        QTest::newRow("RAM write, BlockWrite fails: 13h stays in write mode")
+            << true << false << QStringList{blockWrite} << "BlockWriteCMD_Click: " + blockWrite + " failed" << 0x82;
+        QTest::newRow("read, BlockRead and burst mode off fail")
+            << false << false << QStringList{"PortSMBus.BlockRead(AA,A)", burstOff}
+            << "BlockReadCMD_Click: PortSMBus.BlockRead(AA,A) failed; clean-up also failed: " + burstOff + " failed"
+            << 0x81;
+        QTest::newRow("EEPROM read, BlockRead fails")
+            << false << true << QStringList{"PortSMBus.BlockRead(AA,A)"}
+            << "BlockReadCMD_Click: PortSMBus.BlockRead(AA,A) failed" << 0x81;
+    }
+    void failedTransferLeavesNoStaleResultAndTriesEveryCleanUp() {
+        QFETCH(bool, write);
+        QFETCH(bool, eeprom);
+        QFETCH(QStringList, failing);
+        QFETCH(QString, line);
+        QFETCH(int, control);
+        Bench b;
+        b.chip->setReg(0x13, 0x81);
+        b.page->UsePECCHK->setChecked(true);
+        b.page->BlockReadCMD_Click(); // an earlier result: "PEC was OK", green
+        QCOMPARE(b.page->lampColour(), BlockPage::lampGood());
+        b.page->AccessEEPROMCHK->setChecked(eeprom);
+        b.t.bench().clearLog();
+        failCalls(b.t.bench(), failing);
+
+        if (write)
+            b.page->BlockWriteCMD_Click();
+        else
+            b.page->BlockReadCMD_Click();
+
+        QCOMPARE(b.page->PECStatusLBL->text(), QString("PEC Status"));
+        QCOMPARE(b.page->lampColour(), BlockPage::lampNeutral());
+        QVERIFY(b.page->BlockReadCMD->isEnabled() && b.page->BlockWriteCMD->isEnabled());
+        QCOMPARE(b.t.program.failureCount(), 1);
+        const QString shown = b.t.program.mainForm().FailureLBL->text();
+        QVERIFY2(shown.endsWith(line), qPrintable(shown));
+        // Every clean-up call was tried, failing or not.
+        QStringList cleanUp{"ParallelPortAdapter.BurstMode=", "PortSMBus.ByteDelay=", "PortSMBus.EEPROMWriteMode="};
+        if (write && eeprom)
+            cleanUp.prepend("PortSMBus.WriteByte");
+        QCOMPARE(b.operations().last(cleanUp.size()), cleanUp);
+        // Burst mode is on only during a read; it stays on only when switching it off failed.
+        QCOMPARE(b.t.bench().burstMode(), !write && failing.contains("ParallelPortAdapter.BurstMode=0"));
+        QCOMPARE(b.chip->reg(0x13), uint8_t(control));
+
+        // The next transfer runs as usual.
+        b.t.bench().clearFaults();
+        b.page->BlockReadCMD_Click();
+        QCOMPARE(b.page->PECStatusLBL->text(), QString("PEC was OK"));
+        QVERIFY(!b.t.bench().burstMode());
+        QCOMPARE(b.t.program.failureCount(), 1);
+    }
+
+    void failingEndStepOfASuccessfulTransferIsReported_data() {
+        QTest::addColumn<bool>("write");
+        QTest::addColumn<QString>("failing");
+        QTest::addColumn<QStringList>("after");
+        QTest::newRow("read, burst mode off") << false << "ParallelPortAdapter.BurstMode=0" << QStringList{};
+        QTest::newRow("EEPROM write, put-back")
+            << true << "PortSMBus.WriteByte(58,13,81)"
+            << QStringList{"PortSMBus.ByteDelay=0", "PortSMBus.EEPROMWriteMode=0"};
+        QTest::newRow("EEPROM write, byte delay")
+            << true << "PortSMBus.ByteDelay=0" << QStringList{"PortSMBus.EEPROMWriteMode=0"};
+    }
+    void failingEndStepOfASuccessfulTransferIsReported() {
+        QFETCH(bool, write);
+        QFETCH(QString, failing);
+        QFETCH(QStringList, after);
+        Bench b;
+        b.chip->setReg(0x13, 0x81);
+        b.page->UsePECCHK->setChecked(true);
+        b.page->AccessEEPROMCHK->setChecked(write);
+        b.t.bench().clearLog();
+        failCalls(b.t.bench(), {failing});
+        if (write)
+            b.page->BlockWriteCMD_Click();
+        else
+            b.page->BlockReadCMD_Click();
+        QCOMPARE(b.t.program.failureCount(), 1);
+        const QString where = write ? "BlockWriteCMD_Click: " : "BlockReadCMD_Click: ";
+        QVERIFY(b.t.program.mainForm().FailureLBL->text().endsWith(where + failing + " failed"));
+        QCOMPARE(b.log().last(after.size() + 1), QStringList{failing + " failed"} + after);
+        // The transfer itself went through: its result stands.
+        QCOMPARE(b.page->PECStatusLBL->text(), QString("PEC was OK"));
+        QCOMPARE(b.page->lampColour(), BlockPage::lampGood());
+        QVERIFY(b.page->BlockReadCMD->isEnabled() && b.page->BlockWriteCMD->isEnabled());
+    }
+
+    void byteCountThatIsNoNumberIsRefused_data() {
+        QTest::addColumn<QString>("entry");
+        QTest::newRow("letter") << "Z";
+        QTest::newRow("empty") << "";
+        QTest::newRow("blank") << " ";
+        QTest::newRow("negative") << "-3";
+        QTest::newRow("prefix") << "0x10";
+        QTest::newRow("plus sign") << "+5";
+        QTest::newRow("digit then junk") << "1G";
+    }
+    void byteCountThatIsNoNumberIsRefused() {
+        QFETCH(QString, entry);
+        Bench b;
+        QorTXT *box = b.page->ByteCountTXT;
+        typeAndEnter(box, "5");
+        QCOMPARE(enabledStates(b.page->ReadDataLBL), firstEnabled(5));
+
+        typeAndEnter(box, entry);
+        QVERIFY(box->isRefused());
+        QVERIFY(!box->toolTip().isEmpty());
+        QCOMPARE(box->Text(), entry);
+        QCOMPARE(enabledStates(b.page->ReadDataLBL), firstEnabled(5));
+
+        b.page->BlockWriteCMD_Click();
+        QVERIFY(b.log().isEmpty());
+        QVERIFY(box->isRefused());
+        QCOMPARE(box->Text(), entry);
+        QCOMPARE(b.t.program.failureCount(), 1);
+        QVERIFY(b.t.program.lastFailure().contains("Byte Count"));
+        QVERIFY(b.t.program.lastFailure().contains("nothing was sent"));
+        QVERIFY(b.page->BlockReadCMD->isEnabled() && b.page->BlockWriteCMD->isEnabled());
+
+        // A number lifts the mark and the write goes ahead with it.
+        typeAndEnter(box, "7");
+        QVERIFY(!box->isRefused());
+        QCOMPARE(enabledStates(b.page->ReadDataLBL), firstEnabled(7));
+        b.page->BlockWriteCMD_Click();
+        QVERIFY(b.log().contains("PortSMBus.BlockWrite(7)"));
+        QCOMPARE(b.t.program.failureCount(), 1);
+    }
+
+    void enterOnAnUnchangedByteCountAppliesIt() {
+        Bench b;
+        QorTXT *box = b.page->ByteCountTXT;
+        b.setByteCount(5); // set by the program: nothing is armed yet
+        QCOMPARE(enabledStates(b.page->ReadDataLBL), firstEnabled(32));
+        QTest::keyClick(box, Qt::Key_Return);
+        QCOMPARE(enabledStates(b.page->ReadDataLBL), firstEnabled(5));
+        QVERIFY(b.log().isEmpty());
     }
 
     void controlsStartAsTheyShould() {

@@ -186,6 +186,38 @@ private slots:
         QCOMPARE(f.chip().reg(0x48), uint8_t(written));
     }
 
+    void enterWritesTheSameValueAgain_data() {
+        QTest::addColumn<bool>("hexBox");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("written");
+        QTest::newRow("dec 200") << false << "200" << 200;
+        QTest::newRow("hex C8") << true << "C8" << 200;
+    }
+    void enterWritesTheSameValueAgain() {
+        QFETCH(bool, hexBox);
+        QFETCH(QString, typed);
+        QFETCH(int, written);
+        RegisterPageFixture f;
+        QorTXT *box = hexBox ? f.page.HexTXT : f.page.DecTXT;
+        QorTXT *mirror = hexBox ? f.page.DecTXT : f.page.HexTXT;
+        f.select(0x19);
+        f.t.bench().clearLog();
+        typeAndEnter(box, typed);
+        f.select(0x1A);
+        typeAndEnter(box, typed);
+        // Enter alone, in the box typed into and in the mirrored one, is an entry too.
+        QTest::keyClick(box, Qt::Key_Return);
+        QTest::keyClick(mirror, Qt::Key_Return);
+        // Leaving the boxes afterwards writes nothing more.
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(box, &out);
+        QApplication::sendEvent(mirror, &out);
+        const QStringList writes = f.log().filter(QStringLiteral(".WriteByte("));
+        QCOMPARE(writes, (QStringList{writeOf(0x19, written), writeOf(0x1A, written), writeOf(0x1A, written),
+                                      writeOf(0x1A, written)}));
+        QCOMPARE(f.page.WriteInProgress, int16_t(0));
+    }
+
     void beforeAnySelectionATypedValueGoesToRegister00() {
         RegisterPageFixture f;
         f.t.link().RegisterAddress = 0x33;

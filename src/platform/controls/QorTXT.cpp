@@ -61,9 +61,9 @@ void QorTXT::clearRefused() {
 
 bool QorTXT::isRefused() const { return refused; }
 
-void QorTXT::commit() {
+void QorTXT::commit(bool evenIfUnchanged) {
     const QString now = QLineEdit::text();
-    if (now == committed)
+    if (!evenIfUnchanged && now == committed)
         return;
     committed = now;
     emit ValueChanged(now);
@@ -71,7 +71,7 @@ void QorTXT::commit() {
 
 void QorTXT::keyPressEvent(QKeyEvent *event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        commit();
+        commit(true);
         event->accept();
         return;
     }
@@ -118,5 +118,5 @@ void QorTXT::focusOutEvent(QFocusEvent *event) {
     QLineEdit::focusOutEvent(event);
     // The box's own context menu takes the focus for a moment; the user has not left.
     if (event->reason() != Qt::PopupFocusReason)
-        commit();
+        commit(false);
 }

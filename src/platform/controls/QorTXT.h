@@ -4,9 +4,11 @@
 #include <cstdint>
 
 // One-line entry box for a number in hexadecimal or decimal. ValueChanged is
-// raised when the user commits a changed entry (Enter, or leaving the box),
-// never when the program sets Value or Text. KeyPress comes before a typed key
-// is taken; the handler may change the key or set it to 0 to drop it.
+// raised by Enter (or Return) with the box's text, changed or not, so that
+// entering the same value again is acted on; leaving the box raises it only
+// when the text changed since the last commit. Setting Value or Text from the
+// program raises nothing. KeyPress comes before a typed key is taken; the
+// handler may change the key or set it to 0 to drop it.
 class QorTXT : public QLineEdit {
     Q_OBJECT
 public:
@@ -36,7 +38,8 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
-    void commit();
+    // Raises ValueChanged; `evenIfUnchanged` for Enter, not for leaving the box.
+    void commit(bool evenIfUnchanged);
     Base base;
     QString committed;
     bool display = false;
