@@ -2,6 +2,7 @@
 // waits must leave the processor free: the process's CPU time over the whole
 // erase stays under 10 % of its wall time, on the real clock.
 #include "BenchLink.h"
+#include "BenchReport.h"
 #include "app/Program.h"
 #include "tools/EraseEEPROMFRM.h"
 
@@ -26,6 +27,7 @@ int main(int argc, char **argv) {
     QApplication app(argc, argv);
 
     Program program; // the default bench and the real monotonic clock
+    program.bench().setLogging(true); // to count the pages
     commitBoardLink(program);
     program.bench().clearLog();
 
@@ -44,12 +46,12 @@ int main(int argc, char **argv) {
         if (c.operation == QLatin1String("EEPROMErasePage"))
             ++pages;
     const double share = wall > 0 ? 100.0 * cpu / wall : 100.0;
-    const bool met = pages == 128 && wall >= 12.8 && share < 10.0;
 
-    std::printf("full erase: %d pages, wall %.3f s (at least 12.8 s), modelled bus time %.3f s\n", pages, wall,
-                program.bench().busSeconds());
-    std::printf("process CPU time %.3f s = %.2f %% of wall time (goal: under 10 %%): %s\n", cpu, share,
-                met ? "met" : "MISSED");
+    std::printf("full erase: %d pages, wall %.3f s (at least 12.8 s), modelled bus time %.3f s, CPU %.3f s\n",
+                pages, wall, program.bench().busSeconds(), cpu);
+    BenchReport report;
+    report.require("128 pages erased, waiting at least 12.8 s", pages == 128 && wall >= 12.8);
+    report.below("process CPU time as a share of wall time", share, 10.0, "%");
     delete window;
-    return met ? 0 : 1;
+    return report.finish();
 }

@@ -1,5 +1,6 @@
 // The program's own cost of one ReadRegister on the simulated bench, against
 // the time that read takes on a 100 kHz SMBus. Goal: under 1 % of the bus time.
+#include "BenchReport.h"
 #include "device/LinkSettings.h"
 #include "platform/portio/SimBench.h"
 
@@ -13,10 +14,11 @@ struct Figures {
     double busSeconds;     // modelled, per ReadRegister
 };
 
-// Reads the measured registers in turn while the chip monitors, with the
-// transaction log on, as the live display does.
+// Reads the measured registers in turn while the chip monitors, as the live
+// display does, with the transaction log on (the dearer case: the tests' setting).
 Figures measure(uint8_t comsMedium, uint8_t deviceAddress) {
     SimBench bench;
+    bench.setLogging(true);
     LinkSettings link;
     link.PortIO = &bench;
     link.ComsMedium = comsMedium;
@@ -48,7 +50,7 @@ Figures measure(uint8_t comsMedium, uint8_t deviceAddress) {
 } // namespace
 
 int main() {
-    bool met = true;
+    BenchReport report;
     const struct {
         const char *name;
         uint8_t medium, address;
@@ -56,11 +58,10 @@ int main() {
     std::printf("ReadRegister on the simulated bench (transaction log on)\n");
     for (const auto &p : paths) {
         const Figures f = measure(p.medium, p.address);
-        const double share = f.programSeconds / f.busSeconds;
-        met = met && share < 0.01;
-        std::printf("  %-24s program %8.1f ns   bus %6.1f us   share %.4f %%\n", p.name,
-                    f.programSeconds * 1e9, f.busSeconds * 1e6, share * 100);
+        std::printf("  %-24s program %8.1f ns   bus %6.1f us\n", p.name, f.programSeconds * 1e9,
+                    f.busSeconds * 1e6);
+        report.below(std::string(p.name) + ": share of the bus time", 100 * f.programSeconds / f.busSeconds,
+                     1.0, "%");
     }
-    std::printf("goal: share under 1 %% of the bus time: %s\n", met ? "met" : "MISSED");
-    return met ? 0 : 1;
+    return report.finish();
 }

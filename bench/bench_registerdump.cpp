@@ -3,6 +3,7 @@
 // must stay under 2 % of the time those calls take on a 100 kHz SMBus. The
 // bench adds no real delay, so the wall time of Dump Now is the program's own.
 #include "BenchLink.h"
+#include "BenchReport.h"
 #include "app/Program.h"
 #include "tools/RegisterDumpFRM.h"
 
@@ -28,8 +29,9 @@ int main(int argc, char **argv) {
     }
 
     // The default bench with the link on the printer-port board at 58h and
-    // the chip's EEPROM in read mode.
+    // the chip's EEPROM in read mode; the log on, to count the calls.
     Program program;
+    program.bench().setLogging(true);
     commitBoardLink(program).setReg(0x13, 0x01);
 
     auto *window = new RegisterDumpFRM(program);
@@ -61,12 +63,13 @@ int main(int argc, char **argv) {
     std::sort(wall.begin(), wall.end());
     const double median = wall[Runs / 2];
     const double share = bus > 0 ? 100.0 * median / bus : 100.0;
-    const bool met = complete && share < 2.0;
 
     std::printf("register dump of both blocks: %d bus calls, modelled 100 kHz bus time %.3f s\n", calls, bus);
     std::printf("program's own time (Dump Now, file included), median of %d runs: %.2f ms (best %.2f ms)\n", Runs,
                 median * 1e3, wall.front() * 1e3);
-    std::printf("ratio %.3f %% of the bus time (goal: under 2 %%): %s\n", share, met ? "met" : "MISSED");
+    BenchReport report;
+    report.require("8448 reads, 1066 records, no failure in every run", complete);
+    report.below("program's time as a share of the bus time", share, 2.0, "%");
     delete window;
-    return met ? 0 : 1;
+    return report.finish();
 }

@@ -1,3 +1,6 @@
+#include "BenchLink.h"
+#include "app/Program.h"
+#include "device/LinkSettings.h"
 #include "platform/portio/PortIOError.h"
 #include "platform/portio/SimBench.h"
 
@@ -18,6 +21,7 @@ struct Board {
     PortSMBus &bus = bench.parallelPortAdapter().portSMBus();
     PortEEPROM &eeprom = bench.parallelPortAdapter().portEEPROM();
     Board() {
+        bench.setLogging(true);
         bus.setSlaveAddress(0x58);
         chip.setNoise(false);
         bench.clearLog();
@@ -515,8 +519,33 @@ private slots:
                               "PortSMBus.PortBase=278 failed", "PortSMBus.PortBase=278"}));
     }
 
+    // The program keeps no transaction log: a new bench records nothing until
+    // logging is turned on, and counts the bus time either way.
+    void logIsOffUntilTurnedOn() {
+        SimBench bench;
+        PortSMBus &bus = bench.parallelPortAdapter().portSMBus();
+        bus.setSlaveAddress(0x58);
+        QCOMPARE(bus.ReadByte(0x58, 0x16), uint8_t(0x41));
+        QVERIFY(bench.log().isEmpty());
+        bench.setLogging(true);
+        bus.ReadByte(0x58, 0x16);
+        bench.setLogging(false);
+        bus.ReadByte(0x58, 0x16);
+        QCOMPARE(bench.logText(), QStringList({"PortSMBus.ReadByte(58,16)->41"}));
+        QCOMPARE(bench.busSeconds(), 3 * 39 * Bit);
+
+        Program program;
+        commitBoardLink(program);
+        program.link.RegisterAddress = 0x16;
+        ReadRegister(program.link);
+        QCOMPARE(program.link.ReadData, uint8_t(0x41));
+        QVERIFY(program.bench().log().isEmpty());
+        QVERIFY(program.bench().busSeconds() > 0);
+    }
+
     void settingsAreRememberedAndLogged() {
         SimBench bench;
+        bench.setLogging(true);
         bench.setPrinterPorts({0x378, 0xBC00});
         bench.addPortChip(1, 0x5C, false, true);
         ParallelPortAdapter &adapter = bench.parallelPortAdapter();

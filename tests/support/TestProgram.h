@@ -4,10 +4,12 @@
 
 #include <memory>
 
-// A fresh Program on its own default bench, with a clock the test moves.
+// A fresh Program on its own default bench, with a clock the test moves. The
+// bench's transaction log is on, so tests can assert on the bus traffic.
 struct TestProgram {
     explicit TestProgram(std::unique_ptr<SimBench> bench = nullptr)
         : program(std::move(bench)) {
+        program.bench().setLogging(true);
         auto c = std::make_unique<ManualClock>();
         clock = c.get();
         program.setClock(std::move(c));

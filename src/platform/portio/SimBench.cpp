@@ -143,7 +143,7 @@ struct SimBench::Impl {
     // Log, faults, time.
     QVector<BusCall> calls;
     BusCall scratch; // the call in progress while logging is off
-    bool logging = true;
+    bool logging = false;
     qsizetype logLimit = 100000;
     std::vector<Fault> faults;
     double bus = 0;

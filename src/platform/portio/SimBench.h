@@ -9,9 +9,9 @@
 
 // The simulated bench: a PC with printer ports, its chipset SMBus host, the
 // Windows build its operating system reports, and QRX7440 chips on both buses.
-// It implements the port I/O component, records every call (the transaction
-// log), can make chosen calls fail, and accounts the time each transaction
-// would take on a 100 kHz SMBus.
+// It implements the port I/O component, can record every call (the transaction
+// log, off unless a test turns it on), can make chosen calls fail, and accounts
+// the time each transaction would take on a 100 kHz SMBus.
 //
 // The printer-port engine talks to the port whose I/O address is its PortBase;
 // selecting a port (PortIndex) points PortBase at that port until PortBase is
@@ -75,13 +75,14 @@ public:
     SimChip *hostChip(uint8_t address7 = 0x2D);
 
     // --- the transaction log ---
+    // Off on a new bench, so the program keeps none; tests turn it on. While it
+    // is off nothing is recorded, but bus time still counts.
+    void setLogging(bool on);
     const QVector<BusCall> &log() const;
     QStringList logText() const; // BusCall::toString of every entry
     void clearLog();
     // Modelled time on a 100 kHz SMBus of every transaction since the last clearLog.
     double busSeconds() const;
-    // Turns logging off (for benchmarks that run millions of calls); bus time still counts.
-    void setLogging(bool on);
     // The log keeps at most this many entries (default 100000): when it is full the
     // older half is dropped, so a program that runs for hours stays bounded.
     void setLogLimit(qsizetype entries);

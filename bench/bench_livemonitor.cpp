@@ -1,0 +1,180 @@
+// What live monitoring costs the user: the main window shown at its own size
+// with the control centre running live, for several seconds on each channel
+// group with that group's heaviest channel on the gauge. Figures: the whole
+// process's CPU time against the wall time, the paints a second of the strip
+// chart, the gauge and the busiest lamp, and how long input waits while the
+// 5 ms timer runs.
+#include "BenchReport.h"
+#include "LiveWindow.h"
+#include "platform/controls/LGauge.h"
+#include "platform/controls/Strip.h"
+#include "platform/controls/Toggle.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QTimer>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <random>
+#include <sys/resource.h>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr int WarmUpMs = 500;
+constexpr int RunMs = 4000;
+
+double processCpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+double wallSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// Counts the paint events each watched control receives.
+struct PaintCounter : QObject {
+    void watch(QWidget *w) {
+        w->installEventFilter(this);
+        paints[w] = 0;
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::Paint)
+            ++paints[watched];
+        return false;
+    }
+    void reset() {
+        for (auto &p : paints)
+            p.second = 0;
+    }
+    std::map<QObject *, int> paints;
+};
+
+// An event stamped when it was posted; the receiver notes how long it waited.
+const QEvent::Type StampedType = QEvent::Type(QEvent::User + 1);
+struct StampedEvent : QEvent {
+    explicit StampedEvent(qint64 postedNs) : QEvent(StampedType), posted(postedNs) {}
+    qint64 posted;
+};
+
+struct Receiver : QObject {
+    explicit Receiver(const QElapsedTimer &clock) : clock(clock) {}
+    bool event(QEvent *e) override {
+        if (e->type() != StampedType)
+            return QObject::event(e);
+        waitsUs.push_back(double(clock.nsecsElapsed() - static_cast<StampedEvent *>(e)->posted) / 1e3);
+        return true;
+    }
+    const QElapsedTimer &clock;
+    std::vector<double> waitsUs;
+};
+
+double percentile(std::vector<double> v, double p) {
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, size_t(p / 100.0 * double(v.size())))];
+}
+
+// Events posted from another thread at random moments while the live timers
+// run; returns how long each waited for the window's thread, in microseconds.
+std::vector<double> inputWaits(int ms) {
+    QElapsedTimer clock;
+    clock.start();
+    Receiver receiver(clock);
+    std::atomic<bool> done{false};
+    std::thread poster([&] {
+        std::mt19937 rng(7);
+        std::uniform_int_distribution<int> gapUs(500, 4000);
+        while (!done.load()) {
+            std::this_thread::sleep_for(std::chrono::microseconds(gapUs(rng)));
+            QCoreApplication::postEvent(&receiver, new StampedEvent(clock.nsecsElapsed()));
+        }
+    });
+    runEventLoop(ms);
+    done = true;
+    poster.join();
+    QCoreApplication::sendPostedEvents(&receiver);
+    return receiver.waitsUs;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    BenchReport report;
+
+    LiveWindow w;
+    MainForm &form = w.form;
+    ControlCentre &cc = w.cc;
+    runEventLoop(WarmUpMs);
+
+    PaintCounter counter;
+    counter.watch(cc.MainStripChart);
+    counter.watch(cc.limits_gauge);
+    std::vector<QWidget *> lamps;
+    for (Toggle *lamp : cc.SSPanel11)
+        if (lamp) {
+            counter.watch(lamp);
+            lamps.push_back(lamp);
+        }
+    int ticks = 0;
+    QObject::connect(cc.BargraphTimer, &QTimer::timeout, [&ticks] { ++ticks; });
+
+    std::printf("live monitoring: main window %dx%d, strip chart %dx%d, gauge %dx%d, %d s a view\n", form.width(),
+                form.height(), cc.MainStripChart->width(), cc.MainStripChart->height(), cc.limits_gauge->width(),
+                cc.limits_gauge->height(), RunMs / 1000);
+    report.require("the control centre is on screen and running",
+                   cc.isVisible() && cc.MainStripChart->isVisible() && cc.BargraphTimer->isActive());
+
+    for (const LiveView &v : LiveViews) {
+        w.show(v);
+        runEventLoop(WarmUpMs);
+        counter.reset();
+        ticks = 0;
+        const double cpu0 = processCpuSeconds(), wall0 = wallSeconds();
+        runEventLoop(RunMs);
+        const double cpu = processCpuSeconds() - cpu0, wall = wallSeconds() - wall0;
+        int lampPaints = 0;
+        for (QWidget *lamp : lamps)
+            lampPaints = std::max(lampPaints, counter.paints[lamp]);
+        std::printf("%s\n", v.name);
+        report.below("process CPU time / wall time (stretch goal < 2 %)", 100 * cpu / wall, 5.0, "%");
+        report.atMost("strip chart paints a second", counter.paints[cc.MainStripChart] / wall, 60, "/s");
+        report.atMost("gauge paints a second", counter.paints[cc.limits_gauge] / wall, 60, "/s");
+        report.atMost("busiest lamp's paints a second", lampPaints / wall, 60, "/s");
+        report.note("live ticks a second (5 ms timer)", ticks / wall, "/s");
+    }
+
+    // The heaviest view's tick does all of its bus traffic.
+    w.show(HeaviestView);
+    cc.StopVisualTimers();
+    w.program.bench().setLogging(true);
+    w.program.bench().clearLog();
+    cc.BargraphTimer_Timer();
+    int reads = 0;
+    for (const BusCall &c : w.program.bench().log())
+        reads += c.operation == QLatin1String("ReadByte") ? 1 : 0;
+    w.program.bench().setLogging(false);
+    report.require("the heaviest view's tick reads 21 registers", reads == 21);
+
+    // Input while the heaviest view runs live.
+    cc.StartVisualTimers();
+    runEventLoop(WarmUpMs);
+    const std::vector<double> waits = inputWaits(2000);
+    cc.StopVisualTimers();
+    std::printf("input while the heaviest view runs live: %zu events posted from another thread\n", waits.size());
+    report.note("wait for the window's thread, median", percentile(waits, 50), "us");
+    report.note("wait for the window's thread, longest", percentile(waits, 100), "us");
+    report.below("wait for the window's thread, 99th percentile", percentile(waits, 99), 5000, "us");
+    return report.finish();
+}
