@@ -87,7 +87,7 @@ MainForm::MainForm(Program &program) : program(program) {
     QPalette failurePalette = FailureLBL->palette();
     failurePalette.setColor(QPalette::WindowText, QColor(192, 0, 0));
     FailureLBL->setPalette(failurePalette);
-    FailureLBL->setText(program.lastFailure());
+    FailureLBL->setText(program.lastFailureLine());
     statusBar()->addWidget(FailureLBL, 1);
     connect(&program, &Program::failureReported, FailureLBL, &QLabel::setText);
 }

@@ -186,7 +186,7 @@ private slots:
         QVERIFY(form.ControlCentreStarted);
         QVERIFY(t.program.failureCount() >= 1);
         QVERIFY(!form.FailureLBL->text().isEmpty());
-        QCOMPARE(form.FailureLBL->text(), t.program.lastFailure());
+        QCOMPARE(form.FailureLBL->text(), t.program.lastFailureLine());
     }
 
     void registerWindowsAreCountedAndCaptioned() {
@@ -341,8 +341,9 @@ private slots:
     void failureLineShowsReportedFailures() {
         TestProgram t;
         MainForm &form = t.program.mainForm();
+        t.program.timeOfDay = [] { return QTime(14, 3, 9); };
         t.program.reportFailure("Somewhere", "PortSMBus.ReadByte failed");
-        QCOMPARE(form.FailureLBL->text(), QStringLiteral("Somewhere: PortSMBus.ReadByte failed"));
+        QCOMPARE(form.FailureLBL->text(), QStringLiteral("14:03:09 Somewhere: PortSMBus.ReadByte failed"));
     }
 };
 

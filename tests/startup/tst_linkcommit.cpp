@@ -131,7 +131,7 @@ private slots:
         QVERIFY(f.t.program.loadedMainForm()->isVisible());
         QCOMPARE(f.t.program.failureCount(), 1);
         QVERIFY(f.t.program.lastFailure().startsWith("FinishCMD_Click"));
-        QCOMPARE(f.t.program.loadedMainForm()->FailureLBL->text(), f.t.program.lastFailure());
+        QCOMPARE(f.t.program.loadedMainForm()->FailureLBL->text(), f.t.program.lastFailureLine());
     }
 
     void skipBeforeAnySearchLoadsAndShowsTheMainWindow() {
