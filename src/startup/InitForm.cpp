@@ -42,11 +42,19 @@ QPushButton *button(QWidget *parent, const char *name, const QString &text, QRec
     return b;
 }
 
-QFrame *panel(QWidget *parent, const char *name, int left) {
+// A panel out of view is hidden as well, so that neither the keyboard nor a
+// screen reader reaches its controls.
+void placePanel(QFrame *f, bool inView) {
+    f->move(twips(inView ? PanelShownLeft : PanelHiddenLeft), 0);
+    f->setVisible(inView);
+}
+
+QFrame *panel(QWidget *parent, const char *name, bool inView) {
     auto *f = new QFrame(parent);
     f->setObjectName(QString::fromLatin1(name));
     f->setFrameStyle(QFrame::NoFrame);
-    f->setGeometry(twipsRect(left, 0, PanelWidth, PanelHeight));
+    f->resize(twips(PanelWidth), twips(PanelHeight));
+    placePanel(f, inView);
     return f;
 }
 
@@ -82,10 +90,10 @@ void InitForm::buildControls() {
     Picture1->setPixmap(programPicture(Picture1->size()));
 
     // Until the load arranges them, the welcome panel stands in view and the others out of sight.
-    WelcomePanel = panel(this, "WelcomePanel", PanelShownLeft);
-    SeclectComsMediumPanel = panel(this, "SeclectComsMediumPanel", PanelHiddenLeft);
-    SearchingPanel = panel(this, "SearchingPanel", PanelHiddenLeft);
-    SearchResultsPanel = panel(this, "SearchResultsPanel", PanelHiddenLeft);
+    WelcomePanel = panel(this, "WelcomePanel", true);
+    SeclectComsMediumPanel = panel(this, "SeclectComsMediumPanel", false);
+    SearchingPanel = panel(this, "SearchingPanel", false);
+    SearchResultsPanel = panel(this, "SearchResultsPanel", false);
 
     WelcomeLBL = label(WelcomePanel, "WelcomeLBL", QStringLiteral("Welcome Label"), twipsRect(120, 120, 4335, 855));
     QFont welcomeFont = WelcomeLBL->font();
@@ -187,7 +195,7 @@ void InitForm::InitWizard() {
     CurrentPanel = 1;
     CollectPanels();
     HideAllPanels();
-    Panels.value(QStringLiteral("1"))->move(twips(PanelShownLeft), 0);
+    placePanel(Panels.value(QStringLiteral("1")), true);
     SetWelcomeTexts();
     SetMediumPanelTexts();
     SetSearchingTexts();
@@ -203,13 +211,13 @@ void InitForm::CollectPanels() {
 
 void InitForm::HideAllPanels() {
     for (QFrame *f : {WelcomePanel, SeclectComsMediumPanel, SearchingPanel, SearchResultsPanel})
-        f->move(twips(PanelHiddenLeft), 0);
+        placePanel(f, false);
 }
 
 void InitForm::ShowPanel(uint8_t number) {
     HideAllPanels();
     if (QFrame *f = Panels.value(QString::number(number)))
-        f->move(twips(PanelShownLeft), 0);
+        placePanel(f, true);
 }
 
 void InitForm::SetWelcomeTexts() {
