@@ -18,6 +18,8 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
 
 namespace {
 constexpr int PanelShownLeft = 1320;
@@ -62,6 +64,45 @@ void setTextColour(QLabel *l, const QColor &colour) {
     QPalette p = l->palette();
     p.setColor(QPalette::WindowText, colour);
     l->setPalette(p);
+}
+
+// The result list keeps its size and its keys out of view; its font is made
+// small enough that the visible part of the widest line fits beside a
+// vertical scroll bar, so the port address is never cut off.
+void fitResultLinesFont(QListWidget *list) {
+    QFont font = list->font();
+    const QString digits = QStringLiteral("0123456789ABCDEF");
+    const auto widestLine = [&](const QFontMetrics &fm) {
+        QChar widest = digits.front();
+        for (QChar c : digits)
+            if (fm.horizontalAdvance(c) > fm.horizontalAdvance(widest))
+                widest = c;
+        // A printer port's I/O address has up to four hexadecimal digits.
+        const QString printer = QStringLiteral("Found an QRX7440 at:2Eh, on printer port:") + QString(4, widest) +
+                                QLatin1Char('h');
+        const QString smbus = QStringLiteral("An QRX7440 was found at:2Eh, on the SMBus");
+        return qMax(fm.horizontalAdvance(printer), fm.horizontalAdvance(smbus));
+    };
+    QStyle *style = list->style();
+    const int textMargin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+    const int room = list->width() - 2 * list->frameWidth() -
+                     style->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list->verticalScrollBar()) -
+                     2 * textMargin;
+    const auto smaller = [&font] {
+        if (font.pointSizeF() > 0) {
+            if (font.pointSizeF() <= 6.0)
+                return false;
+            font.setPointSizeF(font.pointSizeF() - 0.25);
+        } else {
+            if (font.pixelSize() <= 8)
+                return false;
+            font.setPixelSize(font.pixelSize() - 1);
+        }
+        return true;
+    };
+    while (widestLine(QFontMetrics(font)) > room && smaller()) {
+    }
+    list->setFont(font);
 }
 
 QFont arialBold(double points) {
@@ -151,6 +192,7 @@ void InitForm::buildControls() {
     SearchResultsLIST->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     SearchResultsLIST->setTextElideMode(Qt::ElideNone);
     SearchResultsLIST->setWordWrap(false);
+    fitResultLinesFont(SearchResultsLIST);
     SearchResultsLBL = label(SearchResultsPanel, "SearchResultsLBL", QString(), twipsRect(120, 1800, 4335, 495));
     SearchInsLBL = label(SearchResultsPanel, "SearchInsLBL", QString(), twipsRect(120, 2400, 4335, 300));
 
