@@ -15,6 +15,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
@@ -123,6 +125,38 @@ private slots:
                  QStringLiteral("Automatically startup the QRX7440 evaluation board."));
         QCOMPARE(form.MainPanel->lblDescription[6]->text(),
                  QStringLiteral("Get easy access to every register available on the QRX7440"));
+    }
+
+    // The window is sized once: no page makes it grow, it fits a 1024 x 768
+    // screen with a task bar and its title bar, and no page is squeezed to fit.
+    void windowKeepsOneSizeThatFitsA768Screen() {
+        TestProgram t;
+        MainForm &form = t.program.mainForm();
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        const QSize size = form.size();
+        constexpr int titleBarAndTaskBar = 80;
+        QVERIFY2(size.height() + titleBarAndTaskBar <= 768, qPrintable(QString::number(size.height())));
+        QVERIFY(size.width() <= 1024);
+        const QList<QPair<QString, QWidget *>> commands = {
+            {"BlockReadWrite", form.BlockReadCRCPanel}, {"ReadWrite1", form.ReadWritePanel},
+            {"ControlPanel1", form.ControlCentrePanel}, {"BlockReadWrite", form.BlockReadCRCPanel}};
+        for (const auto &[key, page] : commands) {
+            form.Toolbar1->click(key);
+            QCoreApplication::processEvents();
+            QCOMPARE(form.size(), size);
+            auto *scroll = form.findChild<QScrollArea *>();
+            QVERIFY(scroll);
+            const QSize least = page->minimumSizeHint();
+            QVERIFY2(page->width() >= least.width() && page->height() >= least.height(), qPrintable(key));
+            // What does not fit is reached by scrolling.
+            QVERIFY(scroll->verticalScrollBar()->maximum() >= page->height() - scroll->viewport()->height());
+        }
+        // The pages that fit need no scrolling.
+        form.Toolbar1->click("ControlPanel1");
+        QCoreApplication::processEvents();
+        auto *scroll = form.findChild<QScrollArea *>();
+        QVERIFY(!scroll->verticalScrollBar()->isVisible() && !scroll->horizontalScrollBar()->isVisible());
     }
 
     void pageCommands() {
