@@ -12,6 +12,7 @@
 #include "startup/InitForm.h"
 #include "startup/MsgBoxFRM.h"
 #include "startup/ProgramInfo.h"
+#include "startup/ProgramPicture.h"
 #include "startup/UnloadWindow.h"
 #include "startup/frmAbout.h"
 #include "tools/EEPROMComFRM.h"
@@ -65,6 +66,8 @@ MainForm::MainForm(Program &program) : program(program) {
     setAttribute(Qt::WA_DeleteOnClose);
     // The title bar carries no text; the program's title stands on the home page.
     setWindowTitle(QString());
+    // The tool windows and message boxes, all owned by this window, show it too.
+    setWindowIcon(programIcon());
 
     // The pages scroll rather than grow the window: its size is set once below.
     auto *pages = new QScrollArea(this);

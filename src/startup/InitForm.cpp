@@ -116,6 +116,7 @@ QFont arialBold(double points) {
 InitForm::InitForm(Program &program, QWidget *parent) : QDialog(parent), program(program) {
     setObjectName(QStringLiteral("InitForm"));
     setWindowTitle(QStringLiteral("Qor Device Search"));
+    setWindowIcon(programIcon());
     buildControls();
     connectHandlers();
 }

@@ -8,9 +8,11 @@
 #include "registers/BlockPage.h"
 #include "registers/RegisterPage.h"
 #include "startup/InitForm.h"
+#include "startup/ProgramPicture.h"
 #include "tools/EEPROMComFRM.h"
 #include "tools/GPIOConfigFRM.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
@@ -117,6 +119,8 @@ private slots:
             previousX = description->x();
             previousY = description->y();
             QWidget *button = form.Toolbar1->widgetForAction(actions[i]);
+            // A screen reader names each icon-only button by its tool tip.
+            QCOMPARE(QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name), tips[i]);
             const int centre = form.MainPanel->mapFromGlobal(button->mapToGlobal(button->rect().center())).x();
             QCOMPARE(form.MainPanel->anchorX(i), centre);
             QVERIFY(description->x() > centre);
@@ -157,6 +161,33 @@ private slots:
         QCoreApplication::processEvents();
         auto *scroll = form.findChild<QScrollArea *>();
         QVERIFY(!scroll->verticalScrollBar()->isVisible() && !scroll->horizontalScrollBar()->isVisible());
+    }
+
+    // Every window of the program carries the program picture as its icon.
+    void windowsShowTheProgramIcon() {
+        TestProgram t;
+        const QImage expected = programIcon().pixmap(32, 32).toImage();
+        QVERIFY(!expected.isNull());
+        const auto iconOf = [](QWidget *w) { return w->windowIcon().pixmap(32, 32).toImage(); };
+        InitForm wizard(t.program);
+        QCOMPARE(iconOf(&wizard), expected);
+        MainForm &form = t.program.mainForm();
+        QCOMPARE(iconOf(&form), expected);
+        form.Toolbar1->click("RegAccess");
+        form.Toolbar1->click("GPIO");
+        QCOMPARE(iconOf(form.findChild<EEPROMComFRM *>()), expected);
+        QCOMPARE(iconOf(t.program.gpioForm), expected);
+        QStringList modalsWithIcon;
+        for (const char *command : {"About1", "Go1"}) {
+            modal::onNext([&](QWidget *w) {
+                if (iconOf(w) == expected)
+                    modalsWithIcon << w->objectName();
+                if (!modal::press(w, "CancelCMD") && !modal::press(w, "cmdOK"))
+                    w->close();
+            });
+            form.Toolbar1->click(command);
+        }
+        QCOMPARE(modalsWithIcon, QStringList({"frmAbout", "MsgBoxFRM"}));
     }
 
     void pageCommands() {
