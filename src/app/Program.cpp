@@ -32,7 +32,14 @@ void Program::setClock(std::unique_ptr<MonotonicClock> clock) { clk = std::move(
 void Program::reportFailure(const QString &where, const QString &message) {
     ++failures;
     last = where.isEmpty() ? message : where + QStringLiteral(": ") + message;
-    emit failureReported(last);
+    lastLine = timeStamp(timeOfDay()) + QLatin1Char(' ') + last;
+    emit failureReported(lastLine);
+}
+
+QString Program::timeStamp(const QTime &time) {
+    // Built by hand: QLocale-aware formatting could bring other digits or separators.
+    const auto two = [](int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); };
+    return two(time.hour()) + QLatin1Char(':') + two(time.minute()) + QLatin1Char(':') + two(time.second());
 }
 
 MainForm &Program::mainForm() {

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QTime>
 #include <functional>
 #include <memory>
 #include <random>
@@ -42,9 +43,16 @@ public:
     void setClock(std::unique_ptr<MonotonicClock> clock);
 
     // The main window's failure line: every failure a handler caught.
+    // lastFailure() is the failure itself ("where: message"); the line shows it
+    // after the time of day it was reported, so an old failure can be told from a new one.
     void reportFailure(const QString &where, const QString &message);
     QString lastFailure() const { return last; }
+    QString lastFailureLine() const { return lastLine; }
     int failureCount() const { return failures; }
+    // The time of day a failure is stamped with (the system clock; tests set their own).
+    std::function<QTime()> timeOfDay = [] { return QTime::currentTime(); };
+    // "HH:MM:SS" in ASCII digits whatever the locale.
+    static QString timeStamp(const QTime &time);
 
     // Windows with one program-wide instance. mainForm() loads the main window
     // on first use (its load may throw; the caller decides how to report it).
@@ -63,7 +71,8 @@ public:
     bool processEnded() const { return ended; }
 
 signals:
-    void failureReported(const QString &text);
+    // The failure line's new text, time stamp included.
+    void failureReported(const QString &line);
 
 private:
     std::unique_ptr<SimBench> benchDevice;
@@ -71,6 +80,7 @@ private:
     std::mt19937 random;
     QPointer<MainForm> main;
     QString last;
+    QString lastLine;
     int failures = 0;
     bool ended = false;
 };

@@ -12,6 +12,7 @@
 #include "startup/InitForm.h"
 #include "startup/MsgBoxFRM.h"
 #include "startup/ProgramInfo.h"
+#include "startup/ProgramPicture.h"
 #include "startup/UnloadWindow.h"
 #include "startup/frmAbout.h"
 #include "tools/EEPROMComFRM.h"
@@ -25,7 +26,9 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStatusBar>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <optional>
 
@@ -63,9 +66,15 @@ MainForm::MainForm(Program &program) : program(program) {
     setAttribute(Qt::WA_DeleteOnClose);
     // The title bar carries no text; the program's title stands on the home page.
     setWindowTitle(QString());
-    resize(900, 660);
+    // The tool windows and message boxes, all owned by this window, show it too.
+    setWindowIcon(programIcon());
 
-    auto *client = new QWidget(this);
+    // The pages scroll rather than grow the window: its size is set once below.
+    auto *pages = new QScrollArea(this);
+    pages->setObjectName(QStringLiteral("PagesScrollArea"));
+    pages->setFrameShape(QFrame::NoFrame);
+    pages->setWidgetResizable(true);
+    auto *client = new QWidget(pages);
     auto *stack = new QVBoxLayout(client);
     stack->setContentsMargins(0, 0, 0, 0);
     MainPanel = new HomePage(client);
@@ -79,7 +88,8 @@ MainForm::MainForm(Program &program) : program(program) {
         stack->addWidget(page);
         page->setVisible(page == MainPanel);
     }
-    setCentralWidget(client);
+    pages->setWidget(client);
+    setCentralWidget(pages);
     buildToolbar();
 
     FailureLBL = new QLabel(this);
@@ -87,9 +97,27 @@ MainForm::MainForm(Program &program) : program(program) {
     QPalette failurePalette = FailureLBL->palette();
     failurePalette.setColor(QPalette::WindowText, QColor(192, 0, 0));
     FailureLBL->setPalette(failurePalette);
-    FailureLBL->setText(program.lastFailure());
+    FailureLBL->setText(program.lastFailureLine());
     statusBar()->addWidget(FailureLBL, 1);
     connect(&program, &Program::failureReported, FailureLBL, &QLabel::setText);
+    sizeForLargestPage();
+}
+
+void MainForm::sizeForLargestPage() {
+    // The window's first size, kept when the pages are smaller; at most a
+    // 1024 x 768 screen less a task bar and the window's title bar and borders.
+    const QSize least(900, 660);
+    const QSize most(1024 - 16, 768 - 40 - 40);
+    QSize largest;
+    for (QWidget *page : {static_cast<QWidget *>(MainPanel), static_cast<QWidget *>(ReadWritePanel),
+                          static_cast<QWidget *>(ControlCentrePanel),
+                          static_cast<QWidget *>(BlockReadCRCPanel)})
+        largest = largest.expandedTo(page->sizeHint());
+    int width = largest.width();
+    const int height = largest.height() + Toolbar1->sizeHint().height() + statusBar()->sizeHint().height();
+    if (height > most.height())
+        width += style()->pixelMetric(QStyle::PM_ScrollBarExtent); // the pages then scroll
+    resize(qBound(least.width(), width, most.width()), qBound(least.height(), height, most.height()));
 }
 
 MainForm::~MainForm() = default;

@@ -66,6 +66,9 @@ protected:
 
 private:
     void buildToolbar();
+    // Once, at build: room for the largest page, within a 768-pixel-high screen;
+    // a page larger than that scrolls, and no page change resizes the window.
+    void sizeForLargestPage();
     void OpenRegisterWindow();
     void ShowGPIOConfig();
     void ShowEraseEEPROM();

@@ -18,6 +18,8 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
 
 namespace {
 constexpr int PanelShownLeft = 1320;
@@ -42,11 +44,19 @@ QPushButton *button(QWidget *parent, const char *name, const QString &text, QRec
     return b;
 }
 
-QFrame *panel(QWidget *parent, const char *name, int left) {
+// A panel out of view is hidden as well, so that neither the keyboard nor a
+// screen reader reaches its controls.
+void placePanel(QFrame *f, bool inView) {
+    f->move(twips(inView ? PanelShownLeft : PanelHiddenLeft), 0);
+    f->setVisible(inView);
+}
+
+QFrame *panel(QWidget *parent, const char *name, bool inView) {
     auto *f = new QFrame(parent);
     f->setObjectName(QString::fromLatin1(name));
     f->setFrameStyle(QFrame::NoFrame);
-    f->setGeometry(twipsRect(left, 0, PanelWidth, PanelHeight));
+    f->resize(twips(PanelWidth), twips(PanelHeight));
+    placePanel(f, inView);
     return f;
 }
 
@@ -54,6 +64,45 @@ void setTextColour(QLabel *l, const QColor &colour) {
     QPalette p = l->palette();
     p.setColor(QPalette::WindowText, colour);
     l->setPalette(p);
+}
+
+// The result list keeps its size and its keys out of view; its font is made
+// small enough that the visible part of the widest line fits beside a
+// vertical scroll bar, so the port address is never cut off.
+void fitResultLinesFont(QListWidget *list) {
+    QFont font = list->font();
+    const QString digits = QStringLiteral("0123456789ABCDEF");
+    const auto widestLine = [&](const QFontMetrics &fm) {
+        QChar widest = digits.front();
+        for (QChar c : digits)
+            if (fm.horizontalAdvance(c) > fm.horizontalAdvance(widest))
+                widest = c;
+        // A printer port's I/O address has up to four hexadecimal digits.
+        const QString printer = QStringLiteral("Found an QRX7440 at:2Eh, on printer port:") + QString(4, widest) +
+                                QLatin1Char('h');
+        const QString smbus = QStringLiteral("An QRX7440 was found at:2Eh, on the SMBus");
+        return qMax(fm.horizontalAdvance(printer), fm.horizontalAdvance(smbus));
+    };
+    QStyle *style = list->style();
+    const int textMargin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+    const int room = list->width() - 2 * list->frameWidth() -
+                     style->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list->verticalScrollBar()) -
+                     2 * textMargin;
+    const auto smaller = [&font] {
+        if (font.pointSizeF() > 0) {
+            if (font.pointSizeF() <= 6.0)
+                return false;
+            font.setPointSizeF(font.pointSizeF() - 0.25);
+        } else {
+            if (font.pixelSize() <= 8)
+                return false;
+            font.setPixelSize(font.pixelSize() - 1);
+        }
+        return true;
+    };
+    while (widestLine(QFontMetrics(font)) > room && smaller()) {
+    }
+    list->setFont(font);
 }
 
 QFont arialBold(double points) {
@@ -67,6 +116,7 @@ QFont arialBold(double points) {
 InitForm::InitForm(Program &program, QWidget *parent) : QDialog(parent), program(program) {
     setObjectName(QStringLiteral("InitForm"));
     setWindowTitle(QStringLiteral("Qor Device Search"));
+    setWindowIcon(programIcon());
     buildControls();
     connectHandlers();
 }
@@ -82,10 +132,10 @@ void InitForm::buildControls() {
     Picture1->setPixmap(programPicture(Picture1->size()));
 
     // Until the load arranges them, the welcome panel stands in view and the others out of sight.
-    WelcomePanel = panel(this, "WelcomePanel", PanelShownLeft);
-    SeclectComsMediumPanel = panel(this, "SeclectComsMediumPanel", PanelHiddenLeft);
-    SearchingPanel = panel(this, "SearchingPanel", PanelHiddenLeft);
-    SearchResultsPanel = panel(this, "SearchResultsPanel", PanelHiddenLeft);
+    WelcomePanel = panel(this, "WelcomePanel", true);
+    SeclectComsMediumPanel = panel(this, "SeclectComsMediumPanel", false);
+    SearchingPanel = panel(this, "SearchingPanel", false);
+    SearchResultsPanel = panel(this, "SearchResultsPanel", false);
 
     WelcomeLBL = label(WelcomePanel, "WelcomeLBL", QStringLiteral("Welcome Label"), twipsRect(120, 120, 4335, 855));
     QFont welcomeFont = WelcomeLBL->font();
@@ -143,6 +193,7 @@ void InitForm::buildControls() {
     SearchResultsLIST->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     SearchResultsLIST->setTextElideMode(Qt::ElideNone);
     SearchResultsLIST->setWordWrap(false);
+    fitResultLinesFont(SearchResultsLIST);
     SearchResultsLBL = label(SearchResultsPanel, "SearchResultsLBL", QString(), twipsRect(120, 1800, 4335, 495));
     SearchInsLBL = label(SearchResultsPanel, "SearchInsLBL", QString(), twipsRect(120, 2400, 4335, 300));
 
@@ -187,7 +238,7 @@ void InitForm::InitWizard() {
     CurrentPanel = 1;
     CollectPanels();
     HideAllPanels();
-    Panels.value(QStringLiteral("1"))->move(twips(PanelShownLeft), 0);
+    placePanel(Panels.value(QStringLiteral("1")), true);
     SetWelcomeTexts();
     SetMediumPanelTexts();
     SetSearchingTexts();
@@ -203,13 +254,13 @@ void InitForm::CollectPanels() {
 
 void InitForm::HideAllPanels() {
     for (QFrame *f : {WelcomePanel, SeclectComsMediumPanel, SearchingPanel, SearchResultsPanel})
-        f->move(twips(PanelHiddenLeft), 0);
+        placePanel(f, false);
 }
 
 void InitForm::ShowPanel(uint8_t number) {
     HideAllPanels();
     if (QFrame *f = Panels.value(QString::number(number)))
-        f->move(twips(PanelShownLeft), 0);
+        placePanel(f, true);
 }
 
 void InitForm::SetWelcomeTexts() {

@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 namespace {
 template <class T>
@@ -64,8 +65,13 @@ void InitForm::FinishCMD_Click() {
 }
 
 void InitForm::SkipCMD_Click() {
+    // A Skip whose main window fails to load leaves the program as it was, so a
+    // later search and Finish commit a link that really reaches the chip.
+    const bool noDeviceBefore = program.link.NoDeviceMode;
+    auto undo = qScopeGuard([&] { program.link.NoDeviceMode = noDeviceBefore; });
     program.link.NoDeviceMode = true;
     ShowMainForm();
+    undo.dismiss();
     hide();
 }
 

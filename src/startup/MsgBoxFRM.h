@@ -32,9 +32,12 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void answer(uint8_t response);
+    // Gives the label the height its message needs, never less than its own.
+    void fitMessage();
 
     Program &program;
     bool answered = false;

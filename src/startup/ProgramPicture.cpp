@@ -82,3 +82,10 @@ QPixmap programPicture(QSize size) {
     p.end();
     return pm;
 }
+
+QIcon programIcon() {
+    QIcon icon;
+    for (int side : {16, 24, 32, 48, 64})
+        icon.addPixmap(programPicture(QSize(side, side)));
+    return icon;
+}

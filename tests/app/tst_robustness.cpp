@@ -779,7 +779,7 @@ private slots:
             QCOMPARE(form.RegisterWindowCount, int16_t(openRegisterWindows(form).size()));
             if (n > 0) {
                 QVERIFY(t.program.failureCount() > failuresBefore);
-                QCOMPARE(form.FailureLBL->text(), t.program.lastFailure());
+                QCOMPARE(form.FailureLBL->text(), t.program.lastFailureLine());
                 QVERIFY(!form.FailureLBL->text().isEmpty());
             }
         }

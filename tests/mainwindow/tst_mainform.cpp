@@ -8,13 +8,17 @@
 #include "registers/BlockPage.h"
 #include "registers/RegisterPage.h"
 #include "startup/InitForm.h"
+#include "startup/ProgramPicture.h"
 #include "tools/EEPROMComFRM.h"
 #include "tools/GPIOConfigFRM.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
@@ -115,6 +119,8 @@ private slots:
             previousX = description->x();
             previousY = description->y();
             QWidget *button = form.Toolbar1->widgetForAction(actions[i]);
+            // A screen reader names each icon-only button by its tool tip.
+            QCOMPARE(QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name), tips[i]);
             const int centre = form.MainPanel->mapFromGlobal(button->mapToGlobal(button->rect().center())).x();
             QCOMPARE(form.MainPanel->anchorX(i), centre);
             QVERIFY(description->x() > centre);
@@ -123,6 +129,65 @@ private slots:
                  QStringLiteral("Automatically startup the QRX7440 evaluation board."));
         QCOMPARE(form.MainPanel->lblDescription[6]->text(),
                  QStringLiteral("Get easy access to every register available on the QRX7440"));
+    }
+
+    // The window is sized once: no page makes it grow, it fits a 1024 x 768
+    // screen with a task bar and its title bar, and no page is squeezed to fit.
+    void windowKeepsOneSizeThatFitsA768Screen() {
+        TestProgram t;
+        MainForm &form = t.program.mainForm();
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        const QSize size = form.size();
+        constexpr int titleBarAndTaskBar = 80;
+        QVERIFY2(size.height() + titleBarAndTaskBar <= 768, qPrintable(QString::number(size.height())));
+        QVERIFY(size.width() <= 1024);
+        const QList<QPair<QString, QWidget *>> commands = {
+            {"BlockReadWrite", form.BlockReadCRCPanel}, {"ReadWrite1", form.ReadWritePanel},
+            {"ControlPanel1", form.ControlCentrePanel}, {"BlockReadWrite", form.BlockReadCRCPanel}};
+        for (const auto &[key, page] : commands) {
+            form.Toolbar1->click(key);
+            QCoreApplication::processEvents();
+            QCOMPARE(form.size(), size);
+            auto *scroll = form.findChild<QScrollArea *>();
+            QVERIFY(scroll);
+            const QSize least = page->minimumSizeHint();
+            QVERIFY2(page->width() >= least.width() && page->height() >= least.height(), qPrintable(key));
+            // What does not fit is reached by scrolling.
+            QVERIFY(scroll->verticalScrollBar()->maximum() >= page->height() - scroll->viewport()->height());
+        }
+        // The pages that fit need no scrolling.
+        form.Toolbar1->click("ControlPanel1");
+        QCoreApplication::processEvents();
+        auto *scroll = form.findChild<QScrollArea *>();
+        QVERIFY(!scroll->verticalScrollBar()->isVisible() && !scroll->horizontalScrollBar()->isVisible());
+    }
+
+    // Every window of the program carries the program picture as its icon.
+    void windowsShowTheProgramIcon() {
+        TestProgram t;
+        const QImage expected = programIcon().pixmap(32, 32).toImage();
+        QVERIFY(!expected.isNull());
+        const auto iconOf = [](QWidget *w) { return w->windowIcon().pixmap(32, 32).toImage(); };
+        InitForm wizard(t.program);
+        QCOMPARE(iconOf(&wizard), expected);
+        MainForm &form = t.program.mainForm();
+        QCOMPARE(iconOf(&form), expected);
+        form.Toolbar1->click("RegAccess");
+        form.Toolbar1->click("GPIO");
+        QCOMPARE(iconOf(form.findChild<EEPROMComFRM *>()), expected);
+        QCOMPARE(iconOf(t.program.gpioForm), expected);
+        QStringList modalsWithIcon;
+        for (const char *command : {"About1", "Go1"}) {
+            modal::onNext([&](QWidget *w) {
+                if (iconOf(w) == expected)
+                    modalsWithIcon << w->objectName();
+                if (!modal::press(w, "CancelCMD") && !modal::press(w, "cmdOK"))
+                    w->close();
+            });
+            form.Toolbar1->click(command);
+        }
+        QCOMPARE(modalsWithIcon, QStringList({"frmAbout", "MsgBoxFRM"}));
     }
 
     void pageCommands() {
@@ -186,7 +251,7 @@ private slots:
         QVERIFY(form.ControlCentreStarted);
         QVERIFY(t.program.failureCount() >= 1);
         QVERIFY(!form.FailureLBL->text().isEmpty());
-        QCOMPARE(form.FailureLBL->text(), t.program.lastFailure());
+        QCOMPARE(form.FailureLBL->text(), t.program.lastFailureLine());
     }
 
     void registerWindowsAreCountedAndCaptioned() {
@@ -341,8 +406,9 @@ private slots:
     void failureLineShowsReportedFailures() {
         TestProgram t;
         MainForm &form = t.program.mainForm();
+        t.program.timeOfDay = [] { return QTime(14, 3, 9); };
         t.program.reportFailure("Somewhere", "PortSMBus.ReadByte failed");
-        QCOMPARE(form.FailureLBL->text(), QStringLiteral("Somewhere: PortSMBus.ReadByte failed"));
+        QCOMPARE(form.FailureLBL->text(), QStringLiteral("14:03:09 Somewhere: PortSMBus.ReadByte failed"));
     }
 };
 

@@ -490,7 +490,7 @@ private slots:
         QCOMPARE(b.log().last(3), QStringList({"ParallelPortAdapter.BurstMode=0", "PortSMBus.ByteDelay=0",
                                                "PortSMBus.EEPROMWriteMode=0"}));
         QVERIFY(!b.operations().contains(write ? "PortSMBus.PECData" : "PortSMBus.ReadBuffer"));
-        const QString failure = b.t.program.mainForm().FailureLBL->text();
+        const QString failure = b.t.program.lastFailure();
         QVERIFY(failure.startsWith(write ? "BlockWriteCMD_Click" : "BlockReadCMD_Click"));
 
         // The page is usable again.

@@ -29,17 +29,18 @@ struct WizardFixture {
         w->show();
     }
 
-    // 1..4 for the one panel in view, 0 when none or several are.
+    // 1..4 for the one panel in view, 0 when none or several are. A panel in
+    // view stands at its place and is shown; every other one is moved aside and hidden.
     int shownPanel() const {
         const QFrame *panels[] = {w->WelcomePanel, w->SeclectComsMediumPanel, w->SearchingPanel,
                                   w->SearchResultsPanel};
         int shown = 0;
         for (int i = 0; i < 4; ++i) {
-            if (panels[i]->x() == twips(1320)) {
+            if (panels[i]->x() == twips(1320) && !panels[i]->isHidden()) {
                 if (shown)
                     return 0;
                 shown = i + 1;
-            } else if (panels[i]->x() != twips(-5000)) {
+            } else if (panels[i]->x() != twips(-5000) || !panels[i]->isHidden()) {
                 return 0;
             }
         }

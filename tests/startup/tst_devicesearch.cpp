@@ -5,6 +5,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QProgressBar>
+#include <QScrollBar>
+#include <QStyle>
 #include <QtTest>
 
 namespace {
@@ -190,6 +192,46 @@ private slots:
         QCOMPARE(f.buttons(), QStringLiteral("CB-F"));
         QCOMPARE(f.t.program.failureCount(), 1);
         QVERIFY(f.t.program.lastFailure().startsWith("ShowSearchResults"));
+    }
+
+    // Every line's visible part fits the list, scroll bar or not, so chips on
+    // different ports can be told apart; the keys stay out of view.
+    void resultLinesShowTheWholePortAddress_data() {
+        QTest::addColumn<QVector<uint16_t>>("ports");
+        QTest::addColumn<int>("chipsPerPort");
+        QTest::addColumn<bool>("scrollBar");
+        QTest::newRow("one line") << QVector<uint16_t>{0x378} << 1 << false;
+        QTest::newRow("seven lines, three-digit ports") << QVector<uint16_t>{0x378, 0x278, 0x3BC} << 3 << true;
+        QTest::newRow("four-digit ports, scroll bar") << QVector<uint16_t>{0xDC00, 0xBCB8} << 3 << true;
+    }
+    void resultLinesShowTheWholePortAddress() {
+        QFETCH(QVector<uint16_t>, ports);
+        QFETCH(int, chipsPerPort);
+        QFETCH(bool, scrollBar);
+        auto bench = pc(ports);
+        const uint8_t addresses[] = {0x58, 0x5A, 0x5C};
+        for (int p = 0; p < ports.size(); ++p)
+            for (int a = 0; a < chipsPerPort; ++a)
+                bench->addPortChip(p, addresses[a], true, false);
+        bench->addHostChip(0x2E);
+        WizardFixture f(std::move(bench));
+        f.search(true, true);
+        QListWidget *list = f.w->SearchResultsLIST;
+        QCOMPARE(list->count(), int(ports.size()) * chipsPerPort + 1);
+        QCOMPARE(list->verticalScrollBar()->isVisible(), scrollBar);
+
+        const QFontMetrics fm(list->font());
+        const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+        const int visibleWidth = list->viewport()->width();
+        for (const QString &line : f.lines()) {
+            const QString shown = line.left(line.indexOf(QStringLiteral("  ")));
+            QVERIFY(shown.endsWith(QLatin1Char('h')) || shown.endsWith(QLatin1String("SMBus")));
+            QVERIFY2(margin + fm.horizontalAdvance(shown) + margin <= visibleWidth, qPrintable(shown));
+            const QString beforeKey = line.left(line.lastIndexOf(QLatin1Char(' ')) - 1);
+            QVERIFY2(margin + fm.horizontalAdvance(beforeKey) > visibleWidth, qPrintable(line));
+        }
+        QVERIFY(f.lines().constFirst().startsWith(
+            QStringLiteral("Found an QRX7440 at:2Ch, on printer port:%1h").arg(QString::number(ports[0], 16).toUpper())));
     }
 };
 

@@ -1,6 +1,7 @@
 #include "WizardFixture.h"
 #include "platform/osinfo/OSInfo.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -104,6 +105,42 @@ private slots:
         QCOMPARE(f.w->CurrentPanel, uint8_t(3));
         QCOMPARE(f.shownPanel(), 1);
         QVERIFY(!f.t.program.loadedMainForm());
+    }
+
+    // Only the panel in view takes focus and input, and only it is reported as
+    // showing: Tab never reaches the controls of a panel moved aside.
+    void onlyThePanelInViewTakesFocus() {
+        WizardFixture f;
+        f.w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.w));
+        QFrame *panels[] = {f.w->WelcomePanel, f.w->SeclectComsMediumPanel, f.w->SearchingPanel,
+                            f.w->SearchResultsPanel};
+        const auto tabAround = [&](int inView, QWidget *expected) {
+            QSet<QWidget *> reached;
+            for (int i = 0; i < 20; ++i) {
+                QWidget *focus = QApplication::focusWidget();
+                QTest::keyClick(focus ? focus : f.w.data(), Qt::Key_Tab);
+                if (QApplication::focusWidget())
+                    reached << QApplication::focusWidget();
+            }
+            QVERIFY(reached.contains(expected));
+            for (int p = 0; p < 4; ++p) {
+                if (p + 1 == inView)
+                    continue;
+                for (QWidget *w : std::as_const(reached))
+                    QVERIFY2(!panels[p]->isAncestorOf(w), qPrintable(w->objectName()));
+                QVERIFY(QAccessible::queryAccessibleInterface(panels[p])->state().invisible);
+            }
+            QVERIFY(!QAccessible::queryAccessibleInterface(panels[inView - 1])->state().invisible);
+        };
+        tabAround(1, f.w->SkipCMD);
+        f.next();
+        tabAround(2, f.w->PPCheck);
+        f.w->SMBusCheck->setChecked(true);
+        f.next();
+        QCOMPARE(f.shownPanel(), 4);
+        tabAround(4, f.w->SearchResultsLIST);
+        QVERIFY(!f.t.link().NoDeviceMode);
     }
 
     void nextWithoutMediumRefusesAndStays() {

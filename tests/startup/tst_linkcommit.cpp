@@ -131,7 +131,7 @@ private slots:
         QVERIFY(f.t.program.loadedMainForm()->isVisible());
         QCOMPARE(f.t.program.failureCount(), 1);
         QVERIFY(f.t.program.lastFailure().startsWith("FinishCMD_Click"));
-        QCOMPARE(f.t.program.loadedMainForm()->FailureLBL->text(), f.t.program.lastFailure());
+        QCOMPARE(f.t.program.loadedMainForm()->FailureLBL->text(), f.t.program.lastFailureLine());
     }
 
     void skipBeforeAnySearchLoadsAndShowsTheMainWindow() {
@@ -149,6 +149,37 @@ private slots:
         QCOMPARE(f.t.link().ComsMedium, uint8_t(0));
         QCOMPARE(f.t.link().DeviceAddress, uint8_t(0));
         QVERIFY(!f.t.program.processEnded());
+    }
+
+    // A Skip whose main window fails to load leaves no-device mode off: a later
+    // search and Finish commit a link that reaches the chip.
+    void failedSkipLeavesTheProgramAsItWas_data() {
+        QTest::addColumn<QString>("operation");
+        QTest::newRow("fan divisor read") << "ReadByte";
+        QTest::newRow("EEPROM InitSetting") << "InitSetting=";
+        QTest::newRow("EEPROM WriteDelay") << "WriteDelay=";
+    }
+    void failedSkipLeavesTheProgramAsItWas() {
+        QFETCH(QString, operation);
+        WizardFixture f;
+        f.t.bench().failOperation(operation);
+        MessageBoxSeen box;
+        box.armOnNext();
+        f.w->SkipCMD->click();
+        QVERIFY(box.seen);
+        QVERIFY(box.text.startsWith("Error in Skip"));
+        QVERIFY(!f.t.link().NoDeviceMode);
+        QVERIFY(!f.t.program.loadedMainForm());
+        QVERIFY(f.w->isVisible());
+        QCOMPARE(f.shownPanel(), 1);
+
+        f.search(true, false);
+        f.w->FinishCMD->click();
+        QVERIFY(f.t.program.loadedMainForm()->isVisible());
+        QVERIFY(!f.t.link().NoDeviceMode);
+        QCOMPARE(ComsRead(f.t.link(), 0x16), uint8_t(0x41));
+        ComsWrite(f.t.link(), 0x15, 0xA5);
+        QCOMPARE(f.t.bench().portChip(0, 0x58)->reg(0x15), uint8_t(0xA5));
     }
 
     void skipAfterASearchShowsTheLoadedMainWindow() {

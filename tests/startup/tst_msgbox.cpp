@@ -37,6 +37,15 @@ void answerNext(const QString &how, BoxSeen *seen = nullptr) {
             modal::press(w, how + "CMD");
     });
 }
+// The messages the program shows in its box, and one longer than any of them.
+const char *const programMessages[] = {
+    "To conserve memory, RAM/EEPROM windows have been limited to 10.",
+    "Would you like to automatically initialize the QRX7440 evaluation system",
+    "The EEPROM write protect bit is set, the EEPROM cannot be written to.",
+    "Either the Dump RAM or Dump EEPROM check box must be selected to do a register dump",
+    "Can not write to the QRX7440 EEPROM, the write protect bit is set.",
+    "A message much longer than any the program shows today, so that it needs four or five lines of the label.",
+};
 } // namespace
 
 class TestMsgBox : public QObject {
@@ -103,6 +112,36 @@ private slots:
         box.OKCMD->click();
         QCOMPARE(responses, QList<int>({1}));
         QVERIFY(!box.isVisible());
+    }
+
+    // The label has room for every line of the messages the program shows, and
+    // the buttons stay below it inside the box.
+    void messageFitsTheLabel_data() {
+        QTest::addColumn<QString>("message");
+        for (const char *m : programMessages)
+            QTest::newRow(m) << QString::fromLatin1(m);
+    }
+    void messageFitsTheLabel() {
+        QFETCH(QString, message);
+        TestProgram t;
+        MainForm &form = t.program.mainForm();
+        int labelHeight = 0, needed = -1, labelBottom = 0, buttonsTop = 0, buttonsBottom = 0, boxHeight = 0;
+        modal::onNext([&](QWidget *w) {
+            auto *box = qobject_cast<MsgBoxFRM *>(w);
+            QLabel *l = box->MessageLBL;
+            labelHeight = l->height();
+            needed = l->heightForWidth(l->width());
+            labelBottom = l->geometry().bottom();
+            buttonsTop = qMin(box->OKCMD->y(), box->CancelCMD->y());
+            buttonsBottom = qMax(box->OKCMD->geometry().bottom(), box->CancelCMD->geometry().bottom());
+            boxHeight = box->height();
+            modal::press(w, "OKCMD");
+        });
+        QCOMPARE(form.QorMsgBox("Notice", message, 1), uint8_t(1));
+        QVERIFY2(labelHeight >= needed, qPrintable(QStringLiteral("%1 < %2").arg(labelHeight).arg(needed)));
+        QVERIFY(labelHeight >= twips(615));
+        QVERIFY(buttonsTop > labelBottom);
+        QVERIFY(buttonsBottom < boxHeight);
     }
 
     void eachCallWaitsForItsOwnBox() {

@@ -17,8 +17,11 @@ void Toolbar::addButton(const QString &key, const QString &toolTip, const QIcon 
     QAction *action = addAction(icon, QString());
     action->setObjectName(key);
     action->setToolTip(toolTip);
-    if (QWidget *button = widgetForAction(action))
+    if (QWidget *button = widgetForAction(action)) {
         button->setObjectName(key);
+        // The buttons show only icons: a screen reader names each by its tool tip.
+        button->setAccessibleName(toolTip);
+    }
     connect(action, &QAction::triggered, this, [this, key] { emit ButtonClick(key); });
 }
 
