@@ -2,7 +2,6 @@
 
 #include "app/Guard.h"
 #include "app/Program.h"
-#include "mainwindow/MainForm.h"
 #include "platform/controls/Percent.h"
 #include "platform/controls/PlatformMapping.h"
 #include "tools/DumpFile.h"
@@ -110,8 +109,7 @@ void RegisterDumpFRM::Form_Load() {
     DumpPath = QStringLiteral("C:\\RegisterDump.txt");
     PathLBL->setText(QStringLiteral("Path; ") + DumpPath);
     ProgressBar1->setValue(0);
-    if (MainForm *form = program.loadedMainForm())
-        form->StopAllTimers();
+    program.StopAllTimers();
 }
 
 bool RegisterDumpFRM::pathIsValid() const { return DumpPath.right(4) == QLatin1String(".txt"); }
@@ -160,7 +158,7 @@ void RegisterDumpFRM::DumpCMD_Click() {
     const bool ram = RAMSettingsCHK->isChecked();
     const bool eeprom = EEPROMSettingsCHK->isChecked();
     if (!ram && !eeprom) {
-        program.mainForm().QorMsgBox(
+        program.QorMsgBox(
             QStringLiteral("Notice"),
             QStringLiteral("Either the Dump RAM or Dump EEPROM check box must be selected to do a register dump"), 1);
         return;
