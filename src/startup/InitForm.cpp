@@ -9,6 +9,7 @@
 #include "startup/InitFormSupport.h"
 #include "startup/ProgramPicture.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFrame>
@@ -18,6 +19,7 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 
 namespace {
 constexpr int PanelShownLeft = 1320;
@@ -314,7 +316,9 @@ void InitForm::StartSearch() {
         b->setEnabled(false);
     QString failure;
     {
-        WaitCursor hourglass;
+        // The hourglass for the span of the search, restored on every path out.
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const auto hourglass = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
         try {
             LoadMainForm();
             RunSearch();
