@@ -60,3 +60,12 @@ void Program::endProcess() {
 }
 
 MainForm *Program::loadedMainForm() const { return main.data(); }
+
+uint8_t Program::QorMsgBox(const QString &title, const QString &message, uint8_t okOnly) {
+    return mainForm().QorMsgBox(title, message, okOnly);
+}
+
+void Program::StopAllTimers() {
+    if (MainForm *form = loadedMainForm())
+        form->StopAllTimers();
+}

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QString>
 #include <QTime>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <random>
@@ -63,6 +64,12 @@ public:
     QPointer<GPIOConfigFRM> gpioForm;
     QPointer<EraseEEPROMFRM> eraseForm;
     QPointer<RegisterDumpFRM> dumpForm;
+
+    // What the other windows ask of the main window, so that they need not know it.
+    // Its message box (MainForm::QorMsgBox), loading the main window as mainForm() does.
+    uint8_t QorMsgBox(const QString &title, const QString &message, uint8_t okOnly);
+    // Its StopAllTimers; without a loaded main window no timer runs.
+    void StopAllTimers();
 
     // Ends the process (the main window's unload, the wizard's Cancel): runs
     // onEndProcess once (main() quits the application there); tests see processEnded().

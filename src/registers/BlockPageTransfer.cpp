@@ -4,7 +4,6 @@
 #include "app/Guard.h"
 #include "app/Program.h"
 #include "device/Numeric.h"
-#include "mainwindow/MainForm.h"
 #include "platform/controls/QorTXT.h"
 #include "platform/portio/PortIOError.h"
 
@@ -158,8 +157,8 @@ void BlockPage::runBlockWrite() {
     const uint8_t control = bus.ReadByte(controlRegisterAddress(bus), EepromControlRegister);
     if (control & WriteProtectBit) {
         QPointer<BlockPage> self(this);
-        form.QorMsgBox(QStringLiteral("Error"),
-                       QStringLiteral("The EEPROM write protect bit is set, the EEPROM cannot be written to."), 1);
+        program.QorMsgBox(QStringLiteral("Error"),
+                          QStringLiteral("The EEPROM write protect bit is set, the EEPROM cannot be written to."), 1);
         if (!self)
             return;
     } else {

@@ -2,7 +2,6 @@
 
 #include "app/Guard.h"
 #include "app/Program.h"
-#include "mainwindow/MainForm.h"
 #include "platform/controls/PlatformMapping.h"
 #include "platform/controls/QorTXT.h"
 #include "platform/controls/SSRibbon.h"

@@ -9,6 +9,7 @@
 
 #include <QLabel>
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 namespace {
 
@@ -26,18 +27,6 @@ std::optional<uint8_t> decimalByte(const QString &text) {
         return std::nullopt;
     return static_cast<uint8_t>(rounded);
 }
-
-// Sets WriteInProgress for the duration of one value entry, whatever ends it.
-class WriteInProgressScope {
-public:
-    explicit WriteInProgressScope(int16_t &flag) : flag(flag) { flag = 1; }
-    ~WriteInProgressScope() { flag = 0; }
-    WriteInProgressScope(const WriteInProgressScope &) = delete;
-    WriteInProgressScope &operator=(const WriteInProgressScope &) = delete;
-
-private:
-    int16_t &flag;
-};
 
 } // namespace
 
@@ -89,7 +78,9 @@ void RegisterPage::enterValue(QorTXT *box, QorTXT *mirror, std::optional<uint8_t
     }
     box->clearRefused();
     LinkSettings &link = program.link;
-    WriteInProgressScope writing(WriteInProgress);
+    // Set for the duration of one value entry, whatever ends it.
+    WriteInProgress = 1;
+    const auto written = qScopeGuard([this] { WriteInProgress = 0; });
     link.WriteData = *value;
     link.RegisterAddress = static_cast<uint8_t>(CurrentRegister);
     WriteRegister(link);

@@ -9,6 +9,7 @@
 #include "startup/InitFormSupport.h"
 #include "startup/ProgramPicture.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFrame>
@@ -20,6 +21,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
+#include <QScopeGuard>
 
 namespace {
 constexpr int PanelShownLeft = 1320;
@@ -365,7 +367,9 @@ void InitForm::StartSearch() {
         b->setEnabled(false);
     QString failure;
     {
-        WaitCursor hourglass;
+        // The hourglass for the span of the search, restored on every path out.
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const auto hourglass = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
         try {
             LoadMainForm();
             RunSearch();

@@ -2,19 +2,9 @@
 #include "device/ProgramError.h"
 #include "platform/portio/PortIOError.h"
 
-#include <QApplication>
 #include <QMessageBox>
 #include <QString>
 #include <exception>
-
-// The hourglass for the span of a search; restored on every path out.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-};
 
 inline QString failureText(const std::exception &e) {
     if (auto *io = dynamic_cast<const PortIOError *>(&e))

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
@@ -40,17 +41,6 @@ QGroupBox *frame(const QString &caption, const QString &name, QWidget *parent) {
     return f;
 }
 } // namespace
-
-EEPROMComFRM::Operation::Operation(EEPROMComFRM &w) : window(&w) { ++w.operations; }
-
-EEPROMComFRM::Operation::~Operation() {
-    if (!window)
-        return;
-    if (--window->operations == 0 && window->deleteWhenIdle)
-        window->deleteLater();
-}
-
-bool EEPROMComFRM::gone(const QPointer<EEPROMComFRM> &window) { return !window || window->unloaded; }
 
 EEPROMComFRM::EEPROMComFRM(Program &program, QWidget *parent) : QDialog(parent), program(program) {
     setObjectName(QStringLiteral("EEPROMComFRM"));
@@ -86,9 +76,9 @@ EEPROMComFRM::EEPROMComFRM(Program &program, QWidget *parent) : QDialog(parent),
 EEPROMComFRM::~EEPROMComFRM() {
     // Destroyed without being closed: still leave the count right, unless the
     // main window itself is going (its count goes with it).
-    if (unloaded)
+    if (lifetime.isClosed())
         return;
-    unloaded = true;
+    lifetime.markClosed();
     MainForm *form = parent() ? qobject_cast<MainForm *>(parent()) : program.loadedMainForm();
     if (form)
         form->RegisterWindowCount = int16_t(form->RegisterWindowCount - 1);
@@ -242,9 +232,9 @@ void EEPROMComFRM::Form_Load() {
 }
 
 void EEPROMComFRM::Form_Unload() {
-    if (unloaded)
+    if (lifetime.isClosed())
         return;
-    unloaded = true;
+    lifetime.markClosed();
     AutoReadTimer->stop();
     lowerWindowCount();
 }
@@ -258,10 +248,7 @@ void EEPROMComFRM::closeEvent(QCloseEvent *event) {
     Form_Unload();
     // An operation of this window is still on the stack: it sees the window
     // gone at its next step, and the window is deleted once it has unwound.
-    if (operations > 0 && testAttribute(Qt::WA_DeleteOnClose)) {
-        setAttribute(Qt::WA_DeleteOnClose, false);
-        deleteWhenIdle = true;
-    }
+    lifetime.deleteWhenIdle();
     event->accept();
 }
 

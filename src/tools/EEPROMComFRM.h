@@ -1,6 +1,7 @@
 #pragma once
+#include "tools/WindowLifetime.h"
+
 #include <QDialog>
-#include <QPointer>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -121,31 +122,14 @@ private:
 
     // An operation that may wait: a window closed meanwhile is deleted only
     // once the operation has unwound.
-    class Operation;
+    using Operation = WindowLifetime::Operation;
     // The auto-erase when asked, then write mode on 13h; false when the window
     // was closed during their notices or waits.
     bool enterEepromWriteMode(const Operation &op, bool erase);
-    static bool gone(const QPointer<EEPROMComFRM> &window);
 
     Program &program;
-    bool unloaded = false;
-    int operations = 0;
-    bool deleteWhenIdle = false;
+    // Closed once Form_Unload has run.
+    WindowLifetime lifetime{*this};
     bool tickFailing = false;
     bool eraseBWChecked = false;
-};
-
-// Held by every operation of the window for its whole run.
-class EEPROMComFRM::Operation {
-public:
-    explicit Operation(EEPROMComFRM &window);
-    ~Operation();
-    Operation(const Operation &) = delete;
-    Operation &operator=(const Operation &) = delete;
-
-    // The window was closed or deleted: the operation must end and not touch it.
-    bool windowGone() const { return EEPROMComFRM::gone(window); }
-
-private:
-    QPointer<EEPROMComFRM> window;
 };

@@ -83,7 +83,7 @@ void EEPROMComFRM::writeRow(const RowTarget &t, bool eeprom) {
 void EEPROMComFRM::ReadByteCMD_Click(int Index) {
     if (Index < 0 || Index >= RowCount)
         return;
-    const Operation op(*this);
+    const Operation op(lifetime);
     const bool eeprom = EEPROMMode;
     guarded(program, "EEPROMComFRM.ReadByteCMD_Click", [&] {
         if (!rowTarget(Index, eeprom, false))
@@ -96,7 +96,7 @@ void EEPROMComFRM::ReadByteCMD_Click(int Index) {
 
 void EEPROMComFRM::ReadAllCMD_Click() {
     Program &p = program;
-    const Operation op(*this);
+    const Operation op(lifetime);
     const bool eeprom = EEPROMMode;
     DisableFrames();
     guarded(p, "EEPROMComFRM.ReadAllCMD_Click", [&] {
@@ -117,7 +117,7 @@ void EEPROMComFRM::WriteByteCMD_Click(int Index) {
     if (Index < 0 || Index >= RowCount)
         return;
     Program &p = program;
-    const Operation op(*this);
+    const Operation op(lifetime);
     const bool eeprom = EEPROMMode;
     const bool erase = EraseBeforeWrite;
     // A refused row erases nothing and switches no mode.
@@ -147,7 +147,7 @@ bool EEPROMComFRM::enterEepromWriteMode(const Operation &op, bool erase) {
 
 void EEPROMComFRM::WriteALLCMD_Click() {
     Program &p = program;
-    const Operation op(*this);
+    const Operation op(lifetime);
     const bool eeprom = EEPROMMode;
     const bool erase = EraseBeforeWrite;
     AutoReadWasOn = AutoReadTimer->isActive();
@@ -200,13 +200,13 @@ void EEPROMComFRM::WriteALLCMD_Click() {
 void EEPROMComFRM::AutoEraseEEPROM() {
     // All four pages of the selected high byte, whichever rows are written.
     Program &p = program;
-    const QPointer<EEPROMComFRM> self(this);
+    const Operation op(lifetime);
     SetEepromMode(p, EepromMode::Erase);
-    if (gone(self))
+    if (op.windowGone())
         return;
     for (int k = 0; k < PagesPerHighByte; ++k) {
         WaitSeconds(p, EepromPace);
-        if (gone(self))
+        if (op.windowGone())
             return;
         const std::optional<uint8_t> high = selectedHighByte();
         if (!high)
@@ -214,7 +214,7 @@ void EEPROMComFRM::AutoEraseEEPROM() {
         eepromObject().EEPROMErasePage(*high, uint8_t(k * EepromPageSize));
     }
     WaitSeconds(p, EepromPace);
-    if (gone(self))
+    if (op.windowGone())
         return;
     SetEepromMode(p, EepromMode::EndAutoErase);
 }

@@ -80,7 +80,7 @@ void EEPROMComFRM::AutoReadEnable(bool Enable) {
 }
 
 void EEPROMComFRM::AutoReadTimer_Timer() {
-    if (unloaded)
+    if (lifetime.isClosed())
         return;
     QString failure;
     try {

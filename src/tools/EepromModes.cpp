@@ -1,7 +1,6 @@
 #include "tools/EepromModes.h"
 
 #include "app/Program.h"
-#include "mainwindow/MainForm.h"
 
 uint8_t EepromModeValue(EepromMode mode, uint8_t r) {
     switch (mode) {
@@ -23,9 +22,8 @@ void SetEepromMode(Program &program, EepromMode mode) {
     ReadRegister(link);
     const uint8_t r = link.ReadData;
     if (mode != EepromMode::Read && (r & 0x08) != 0)
-        program.mainForm().QorMsgBox(QStringLiteral("A problem was detected"),
-                                     QStringLiteral("Can not write to the QRX7440 EEPROM, the write protect bit is set."),
-                                     1);
+        program.QorMsgBox(QStringLiteral("A problem was detected"),
+                          QStringLiteral("Can not write to the QRX7440 EEPROM, the write protect bit is set."), 1);
     // The notice pumps events: a tick may have used the shared fields meanwhile.
     link.RegisterAddress = 0x13;
     link.WriteData = EepromModeValue(mode, r);

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 namespace {
@@ -41,13 +42,6 @@ uint8_t hexByte(const QString &text) {
         throw ProgramError(QStringLiteral("\"%1\" is not a hexadecimal byte").arg(text));
     return uint8_t(value);
 }
-
-// Runs `f` when the scope ends, also when an error leaves it.
-template <class F> struct AtScopeEnd {
-    F f;
-    ~AtScopeEnd() { f(); }
-};
-template <class F> AtScopeEnd(F) -> AtScopeEnd<F>;
 } // namespace
 
 EraseEEPROMFRM::EraseEEPROMFRM(Program &program, QWidget *parent) : QDialog(parent), program(program) {
@@ -127,8 +121,6 @@ EraseEEPROMFRM::EraseEEPROMFRM(Program &program, QWidget *parent) : QDialog(pare
 
 EraseEEPROMFRM::~EraseEEPROMFRM() = default;
 
-bool EraseEEPROMFRM::stillOpen(const QPointer<EraseEEPROMFRM> &self) { return self && !self->closed; }
-
 void EraseEEPROMFRM::Form_Load() {
     // Appending to the empty list selects "80", which fills the rows.
     EEPROMHighByteCOMBO->addItems(EepromHighByteItems());
@@ -145,11 +137,11 @@ void EraseEEPROMFRM::SetEraseMode() { SetEepromMode(program, EepromMode::Erase);
 void EraseEEPROMFRM::ErasePageCMD_Click(int Index) {
     if (Index < 0 || Index >= PagesPerHighByte)
         return;
-    const QPointer<EraseEEPROMFRM> self(this);
+    const WindowLifetime::Operation op(lifetime);
     Program &prog = program;
     SetEraseMode();
     // The write-protect notice waits for the user; the window may be gone by then.
-    if (!stillOpen(self))
+    if (op.windowGone())
         return;
     const uint8_t high = hexByte(HighByteLBL[Index]->text());
     const uint8_t low = hexByte(LowByteLBL[Index]->text());
@@ -157,23 +149,23 @@ void EraseEEPROMFRM::ErasePageCMD_Click(int Index) {
 }
 
 void EraseEEPROMFRM::EraseAllCMD_Click() {
-    const QPointer<EraseEEPROMFRM> self(this);
+    const WindowLifetime::Operation op(lifetime);
     StopEraseCMD->setEnabled(true);
     // Also after a failed bus call: a Stop left enabled would stop the next run at once.
-    const AtScopeEnd release{[&self] {
-        if (stillOpen(self)) {
-            self->StopEraseCMD->setEnabled(false);
-            self->StopErase = false;
+    const auto release = qScopeGuard([this, &op] {
+        if (!op.windowGone()) {
+            StopEraseCMD->setEnabled(false);
+            StopErase = false;
         }
-    }};
+    });
     SetEraseMode();
-    if (!stillOpen(self))
+    if (op.windowGone())
         return;
     EraseAllPages();
 }
 
 void EraseEEPROMFRM::EraseAllPages() {
-    const QPointer<EraseEEPROMFRM> self(this);
+    const WindowLifetime::Operation op(lifetime);
     Program &prog = program;
     TotalProgress->setValue(0);
     for (int h = EepromFirstHighByte; h <= EepromLastHighByte; ++h) {
@@ -184,7 +176,7 @@ void EraseEEPROMFRM::EraseAllPages() {
             prog.portIO().parallelPortAdapter().portEEPROM().EEPROMErasePage(uint8_t(h), uint8_t(low));
             WaitSeconds(prog, 0.1);
             // Clicks ran during the wait: Close ends the erase here.
-            if (!stillOpen(self))
+            if (op.windowGone())
                 return;
             if (StopErase)
                 break;
@@ -203,12 +195,12 @@ void EraseEEPROMFRM::StopEraseCMD_Click() { StopErase = true; }
 void EraseEEPROMFRM::CloseCMD_Click() { close(); }
 
 void EraseEEPROMFRM::done(int result) {
-    closed = true;
+    lifetime.markClosed();
     QDialog::done(result);
 }
 
 void EraseEEPROMFRM::closeEvent(QCloseEvent *event) {
     QDialog::closeEvent(event);
     if (event->isAccepted())
-        closed = true;
+        lifetime.markClosed();
 }

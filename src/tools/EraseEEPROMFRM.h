@@ -1,6 +1,7 @@
 #pragma once
+#include "tools/WindowLifetime.h"
+
 #include <QDialog>
-#include <QPointer>
 #include <array>
 
 class Program;
@@ -48,10 +49,8 @@ private:
     void Form_Load();
     void SetEraseMode();
     void EraseAllPages();
-    // False once the window has been closed or deleted: a running erase then
-    // stops without touching it again.
-    static bool stillOpen(const QPointer<EraseEEPROMFRM> &self);
 
     Program &program;
-    bool closed = false;
+    // A running erase stops once the window is closed or deleted.
+    WindowLifetime lifetime{*this};
 };

@@ -33,17 +33,6 @@ void choose(QComboBox *list, const QString &text) { list->setCurrentIndex(list->
 
 bool shows(const QComboBox *list, const QString &text) { return list->currentText() == text; }
 
-class LoadingScope {
-public:
-    explicit LoadingScope(bool &flag) : flag(flag) { flag = true; }
-    ~LoadingScope() { flag = false; }
-    LoadingScope(const LoadingScope &) = delete;
-    LoadingScope &operator=(const LoadingScope &) = delete;
-
-private:
-    bool &flag;
-};
-
 QComboBox *namedList(const QString &name, QWidget *parent) {
     auto *list = new QComboBox(parent);
     list->setObjectName(name);
@@ -123,13 +112,15 @@ GPIOConfigFRM::GPIOConfigFRM(Program &program, QWidget *parent) : QDialog(parent
 GPIOConfigFRM::~GPIOConfigFRM() = default;
 
 void GPIOConfigFRM::Form_Load() {
-    const LoadingScope loading(Loading);
+    Loading = true;
+    const auto loaded = qScopeGuard([this] { Loading = false; });
     FillCombos();
     ReadSettings();
 }
 
 void GPIOConfigFRM::ReadFromChip() {
-    const LoadingScope loading(Loading);
+    Loading = true;
+    const auto loaded = qScopeGuard([this] { Loading = false; });
     ReadSettings();
 }
 

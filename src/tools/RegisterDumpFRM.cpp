@@ -2,7 +2,6 @@
 
 #include "app/Guard.h"
 #include "app/Program.h"
-#include "mainwindow/MainForm.h"
 #include "platform/controls/Percent.h"
 #include "platform/controls/PlatformMapping.h"
 #include "tools/DumpFile.h"
@@ -110,8 +109,7 @@ void RegisterDumpFRM::Form_Load() {
     DumpPath = QStringLiteral("C:\\RegisterDump.txt");
     PathLBL->setText(QStringLiteral("Path; ") + DumpPath);
     ProgressBar1->setValue(0);
-    if (MainForm *form = program.loadedMainForm())
-        form->StopAllTimers();
+    program.StopAllTimers();
 }
 
 bool RegisterDumpFRM::pathIsValid() const { return DumpPath.right(4) == QLatin1String(".txt"); }
@@ -145,14 +143,14 @@ void RegisterDumpFRM::SetControlsEnabled(bool enabled) {
 
 void RegisterDumpFRM::done(int result) {
     StopDump = true;
-    closed = true;
+    lifetime.markClosed();
     QDialog::done(result);
 }
 
 void RegisterDumpFRM::closeEvent(QCloseEvent *event) {
     // A running dump sees this at its next record and ends there.
     StopDump = true;
-    closed = true;
+    lifetime.markClosed();
     QDialog::closeEvent(event);
 }
 
@@ -160,13 +158,13 @@ void RegisterDumpFRM::DumpCMD_Click() {
     const bool ram = RAMSettingsCHK->isChecked();
     const bool eeprom = EEPROMSettingsCHK->isChecked();
     if (!ram && !eeprom) {
-        program.mainForm().QorMsgBox(
+        program.QorMsgBox(
             QStringLiteral("Notice"),
             QStringLiteral("Either the Dump RAM or Dump EEPROM check box must be selected to do a register dump"), 1);
         return;
     }
     StopDump = false;
-    closed = false;
+    lifetime.markOpen();
     SetControlsEnabled(false);
 
     ParallelPortAdapter &adapter = program.portIO().parallelPortAdapter();
@@ -186,13 +184,14 @@ void RegisterDumpFRM::DumpCMD_Click() {
     }
 
     // From here on the window may be closed while events are pumped: the run
-    // keeps its own state and reaches the window only through `self`.
+    // keeps its own state, asks `op` whether the window is still there and
+    // reaches it only through `self`.
     QPointer<RegisterDumpFRM> self(this);
+    const WindowLifetime::Operation op(lifetime);
     Program &prog = program;
     auto burst = [&prog, &adapter](bool on) {
         return guarded(prog, "DumpCMD_Click", [&] { adapter.setBurstMode(on); });
     };
-    auto windowGone = [&self] { return !self || self->closed; };
 
     const QString path = DumpPath;
     QFile file(dumpfile::localPath(path));
@@ -214,7 +213,7 @@ void RegisterDumpFRM::DumpCMD_Click() {
                 noteWriteFailure();
             file.close();
             burst(false);
-            if (!windowGone()) {
+            if (!op.windowGone()) {
                 running = false;
                 SetControlsEnabled(true);
             }
@@ -230,9 +229,9 @@ void RegisterDumpFRM::DumpCMD_Click() {
                 noteWriteFailure();
             return !writeFailed;
         };
-        auto stopped = [&] { return windowGone() || self->StopDump; };
+        auto stopped = [&] { return op.windowGone() || self->StopDump; };
         auto stepProgress = [&] {
-            if (!windowGone())
+            if (!op.windowGone())
                 self->ProgressBar1->setValue(self->ProgressBar1->Value() + 1);
         };
         auto readOr = [&prog](auto &&read) {
@@ -287,7 +286,7 @@ void RegisterDumpFRM::DumpCMD_Click() {
             put(dumpfile::record(dumpfile::stopRecordText(self ? self->now() : QDateTime::currentDateTime())) +
                 dumpfile::loneCRs());
     }();
-    if (windowGone())
+    if (op.windowGone())
         return;
     if (!opened) {
         showProblem(QStringLiteral("The file %1 could not be opened: %2").arg(fileNamed(path), openError));

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/controls/CommonDialog.h"
+#include "tools/WindowLifetime.h"
 
 #include <QDateTime>
 #include <QDialog>
@@ -53,5 +54,5 @@ private:
 
     Program &program;
     bool running = false;
-    bool closed = false;
+    WindowLifetime lifetime{*this};
 };

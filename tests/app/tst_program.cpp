@@ -1,3 +1,4 @@
+#include "ModalAnswer.h"
 #include "TestProgram.h"
 #include "app/Guard.h"
 #include "mainwindow/MainForm.h"
@@ -87,6 +88,21 @@ private slots:
         form.Toolbar1_ButtonClick(QStringLiteral("GPIO"));
         QCOMPARE(form.RegisterWindowCount, int16_t(2));
         t.reset();
+    }
+
+    // Other windows reach the main window's timers and message box through the
+    // program: stopping the timers loads no main window, the box loads it.
+    void mainWindowCallsThroughProgram() {
+        TestProgram t;
+        t.program.StopAllTimers();
+        QVERIFY(!t.program.loadedMainForm());
+        QString title;
+        QString text;
+        modal::readAndPressOnNext(&title, &text, QStringLiteral("OKCMD"));
+        QCOMPARE(t.program.QorMsgBox(QStringLiteral("Notice"), QStringLiteral("Text"), 0), uint8_t(1));
+        QCOMPARE(title, QStringLiteral("Notice"));
+        QCOMPARE(text, QStringLiteral("Text"));
+        QVERIFY(t.program.loadedMainForm());
     }
 };
 
