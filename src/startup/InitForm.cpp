@@ -19,9 +19,9 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QStyle>
-#include <QScopeGuard>
 
 namespace {
 constexpr int PanelShownLeft = 1320;
