@@ -5,7 +5,6 @@
 #include <QString>
 #include <array>
 #include <cstdint>
-#include <optional>
 
 class MainForm;
 class Program;
@@ -108,12 +107,3 @@ private:
     MainForm &form;
     Program &program;
 };
-
-// Hexadecimal text as the page reads captions: the leading hexadecimal digits,
-// 0 when there are none ("---" gives 0).
-double blockPageHexValue(const QString &text);
-// The byte an entry box holds, or nothing when its text is not a hexadecimal byte 00..FF.
-std::optional<uint8_t> blockPageByteEntry(const QString &text);
-// The number a byte-count text gives (anything above FFh as 100h), or nothing
-// when it is no hexadecimal number (empty, a sign, a prefix, other characters).
-std::optional<unsigned> blockPageByteCount(const QString &text);

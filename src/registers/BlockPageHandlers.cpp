@@ -2,7 +2,7 @@
 #include "registers/BlockPage.h"
 
 #include "app/Program.h"
-#include "platform/controls/HexField.h"
+#include "input/TypedValue.h"
 #include "platform/controls/QorTXT.h"
 #include "platform/portio/PortIO.h"
 #include "registers/HexKeyFilter.h"
@@ -19,21 +19,6 @@ const QString NotShown = QStringLiteral("---");
 
 } // namespace
 
-double blockPageHexValue(const QString &text) {
-    double value = 0;
-    for (QChar c : text.trimmed()) {
-        const int digit = hexfield::digit(c);
-        if (digit < 0)
-            break;
-        value = value * 16 + digit;
-    }
-    return value;
-}
-
-std::optional<uint8_t> blockPageByteEntry(const QString &text) { return hexfield::byte(text, true); }
-
-std::optional<unsigned> blockPageByteCount(const QString &text) { return hexfield::value(text, std::nullopt); }
-
 QString BlockPage::byteCountRefusal() {
     return QStringLiteral("Not a hexadecimal number: enter a byte count from 1 to 20 (hexadecimal)");
 }
@@ -48,7 +33,7 @@ void BlockPage::UsePECCHK_Click() {
 }
 
 void BlockPage::ByteCountTXT_ValueChanged(const QString &Text) {
-    const std::optional<unsigned> count = blockPageByteCount(Text);
+    const std::optional<double> count = typed::number(Text, typed::Base::Hexadecimal);
     if (!count) {
         ByteCountTXT->setRefused(byteCountRefusal());
         return;
@@ -69,8 +54,9 @@ void BlockPage::RandDataFillCMD_Click() {
 }
 
 void BlockPage::ReadDataFillCMD_Click() {
+    // The labels hold a byte or "---", which gives 0.
     for (int k = 1; k <= BlockSize; ++k) {
-        BlockWriteTXT[k]->setValue(blockPageHexValue(ReadDataLBL[k]->text()));
+        BlockWriteTXT[k]->setValue(typed::byte(ReadDataLBL[k]->text(), typed::Base::Hexadecimal).value_or(0));
         BlockWriteTXT[k]->clearRefused();
     }
 }

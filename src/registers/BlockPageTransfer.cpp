@@ -4,6 +4,7 @@
 #include "app/Guard.h"
 #include "app/Program.h"
 #include "device/Numeric.h"
+#include "input/TypedValue.h"
 #include "platform/controls/QorTXT.h"
 #include "platform/portio/PortIOError.h"
 
@@ -188,9 +189,11 @@ void BlockPage::restoreEepromReadMode() {
 void BlockPage::SetBlockStartAddress() {
     const uint8_t low = num::toByte(LowByteTXT->Value());
     if (AccessEEPROMCHK->isChecked()) {
-        const uint8_t high = num::toByte(blockPageHexValue(EEPROMHighByteCOMBO->currentText()));
+        const std::optional<uint8_t> high = typed::byte(EEPROMHighByteCOMBO->currentText(), typed::Base::Hexadecimal);
+        if (!high)
+            throw ProgramError(QStringLiteral("No EEPROM high byte is selected"));
         // The read leaves the chip's EEPROM address at (high, low) for the transfer.
-        program.portIO().parallelPortAdapter().portEEPROM().EEPROMReadByte(high, low);
+        program.portIO().parallelPortAdapter().portEEPROM().EEPROMReadByte(*high, low);
     } else {
         // Reading and writing back the same value sets the chip's register pointer.
         const uint8_t value = ComsRead(program.link, low);
@@ -265,7 +268,7 @@ bool BlockPage::entriesAccepted(const char *where, bool blockWrite) {
     QStringList problems;
     int dataBytes = 0;
     if (blockWrite) {
-        if (blockPageByteCount(ByteCountTXT->Text())) {
+        if (typed::number(ByteCountTXT->Text(), typed::Base::Hexadecimal)) {
             ByteCountTXT->clearRefused();
             dataBytes = usableByteCount();
         } else {
@@ -275,7 +278,7 @@ bool BlockPage::entriesAccepted(const char *where, bool blockWrite) {
     }
     QStringList refused;
     LowByteTXT->clearRefused();
-    if (!blockPageByteEntry(LowByteTXT->Text())) {
+    if (!typed::byte(LowByteTXT->Text(), typed::Base::Hexadecimal)) {
         LowByteTXT->setRefused(reason);
         refused << QStringLiteral("LowByte/RAM \"%1\"").arg(LowByteTXT->Text());
     }
@@ -283,7 +286,7 @@ bool BlockPage::entriesAccepted(const char *where, bool blockWrite) {
     if (dataBytes > 0) {
         for (int k = 1; k <= BlockSize; ++k) {
             BlockWriteTXT[k]->clearRefused();
-            if (k <= dataBytes && !blockPageByteEntry(BlockWriteTXT[k]->Text())) {
+            if (k <= dataBytes && !typed::byte(BlockWriteTXT[k]->Text(), typed::Base::Hexadecimal)) {
                 BlockWriteTXT[k]->setRefused(reason);
                 refused << QStringLiteral("byte %1 \"%2\"").arg(k).arg(BlockWriteTXT[k]->Text());
             }

@@ -1,34 +1,13 @@
 #include "app/Guard.h"
 #include "app/Program.h"
-#include "device/Numeric.h"
+#include "input/TypedValue.h"
 #include "mainwindow/MainForm.h"
-#include "platform/controls/HexField.h"
 #include "platform/controls/PlatformMapping.h"
 #include "platform/controls/QorTXT.h"
 #include "registers/RegisterPage.h"
 
 #include <QLabel>
-#include <QRegularExpression>
 #include <QScopeGuard>
-
-namespace {
-
-// Hexadecimal digits only (blanks around them allowed); leading zeros are fine.
-std::optional<uint8_t> hexByte(const QString &text) { return hexfield::byte(text, true); }
-
-// A plain decimal number, rounded half to even to a whole number.
-std::optional<uint8_t> decimalByte(const QString &text) {
-    static const QRegularExpression number(QStringLiteral("^[+-]?([0-9]+(\\.[0-9]*)?|\\.[0-9]+)$"));
-    const QString t = text.trimmed();
-    if (!number.match(t).hasMatch())
-        return std::nullopt;
-    const double rounded = num::roundHalfEven(t.toDouble());
-    if (!(rounded >= 0.0 && rounded <= 255.0))
-        return std::nullopt;
-    return static_cast<uint8_t>(rounded);
-}
-
-} // namespace
 
 void RegisterPage::bitClick(int n) {
     const char *const names[8] = {"bit0_Click", "bit1_Click", "bit2_Click", "bit3_Click",
@@ -57,13 +36,15 @@ void RegisterPage::bitMouseMove() {
 
 void RegisterPage::HexTXT_ValueChanged(const QString &Text) {
     guarded(program, "HexTXT_ValueChanged", [&] {
-        enterValue(HexTXT, DecTXT, hexByte(Text), QStringLiteral("Not written: enter a hexadecimal value from 0 to FF."));
+        enterValue(HexTXT, DecTXT, typed::byte(Text, typed::Base::Hexadecimal),
+                   QStringLiteral("Not written: enter a hexadecimal value from 0 to FF."));
     });
 }
 
 void RegisterPage::DecTXT_ValueChanged(const QString &Text) {
     guarded(program, "DecTXT_ValueChanged", [&] {
-        enterValue(DecTXT, HexTXT, decimalByte(Text), QStringLiteral("Not written: enter a number from 0 to 255."));
+        enterValue(DecTXT, HexTXT, typed::byte(Text, typed::Base::Decimal),
+                   QStringLiteral("Not written: enter a number from 0 to 255."));
     });
 }
 

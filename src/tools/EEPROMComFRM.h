@@ -86,6 +86,8 @@ public:
 
     // What a skipped row shows in its read label.
     static const QString SkippedText;
+    // Why the text of an address or data field gives no byte.
+    static QString fieldRefusal(const QString &text);
 
 public slots:
     // Escape closes the window like its close box, so that it unloads.

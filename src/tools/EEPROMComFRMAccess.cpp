@@ -4,9 +4,9 @@
 #include "app/Guard.h"
 #include "app/Program.h"
 #include "device/Numeric.h"
+#include "input/TypedValue.h"
 #include "platform/controls/QorTXT.h"
 #include "tools/EepromModes.h"
-#include "platform/controls/HexField.h"
 #include "tools/WaitSeconds.h"
 
 #include <QComboBox>
@@ -20,6 +20,8 @@ constexpr double EepromPace = 0.1;
 constexpr double RamPace = 0.01;
 constexpr int PagesPerHighByte = 4;
 
+constexpr typed::Base Hex = typed::Base::Hexadecimal;
+
 // Marks a field by whether it gave a byte.
 bool judge(QorTXT *field, const std::optional<uint8_t> &v) {
     if (v) {
@@ -27,24 +29,34 @@ bool judge(QorTXT *field, const std::optional<uint8_t> &v) {
             field->clearRefused();
         return true;
     }
-    field->setRefused(hexfield::refusal(field->Text()) + QStringLiteral(" The row was skipped."));
+    field->setRefused(EEPROMComFRM::fieldRefusal(field->Text()) + QStringLiteral(" The row was skipped."));
     return false;
 }
 } // namespace
 
+QString EEPROMComFRM::fieldRefusal(const QString &text) {
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return QStringLiteral("Empty: no register given.");
+    if (!typed::number(t, Hex))
+        return QStringLiteral("\"%1\" is not a hexadecimal number.").arg(t);
+    return QStringLiteral("%1 is not a byte (0 to FF).").arg(t.toUpper());
+}
+
 std::optional<uint8_t> EEPROMComFRM::selectedHighByte() const {
-    return hexfield::byte(EEPROMHighByteCOMBO->currentText(), true);
+    return typed::byte(EEPROMHighByteCOMBO->currentText(), Hex);
 }
 
 std::optional<EEPROMComFRM::RowTarget> EEPROMComFRM::rowTarget(int i, bool eeprom, bool withData) {
     RowTarget t;
     // An empty address names no register, but EEPROM low byte 0.
-    const std::optional<uint8_t> address = hexfield::byte(AddrptrTXT[i]->Text(), !eeprom);
+    const std::optional<uint8_t> address =
+        typed::byte(AddrptrTXT[i]->Text(), Hex, eeprom ? typed::Empty::Zero : typed::Empty::Refused);
     bool ok = judge(AddrptrTXT[i], address);
     if (address)
         t.address = *address;
     if (withData) {
-        const std::optional<uint8_t> data = hexfield::byte(WriteDataTXT[i]->Text());
+        const std::optional<uint8_t> data = typed::byte(WriteDataTXT[i]->Text(), Hex, typed::Empty::Zero);
         ok = judge(WriteDataTXT[i], data) && ok;
         if (data)
             t.data = *data;

@@ -3,8 +3,8 @@
 
 #include "app/Program.h"
 #include "device/Numeric.h"
+#include "input/TypedValue.h"
 #include "platform/controls/QorTXT.h"
-#include "platform/controls/HexField.h"
 
 #include <QLabel>
 
@@ -17,16 +17,17 @@ void fillField(QorTXT *field, const QString &text) {
 } // namespace
 
 void EEPROMComFRM::ADDPTRFillCMD_Click() {
-    const std::optional<unsigned> first = hexfield::value(AddrptrTXT[0]->Text());
+    const std::optional<double> first =
+        typed::number(AddrptrTXT[0]->Text(), typed::Base::Hexadecimal, typed::Empty::Zero);
     if (!first) {
-        AddrptrTXT[0]->setRefused(hexfield::refusal(AddrptrTXT[0]->Text()));
+        AddrptrTXT[0]->setRefused(fieldRefusal(AddrptrTXT[0]->Text()));
         return;
     }
-    unsigned b = *first;
-    if (b > 0xFF) {
+    unsigned b = 0xFF;
+    if (*first > 0xFF)
         fillField(AddrptrTXT[0], QStringLiteral("FF"));
-        b = 0xFF;
-    }
+    else
+        b = unsigned(*first);
     // No wrap at FFh: the rows past it get "100" and more and are then skipped.
     for (int i = 1; i < RowCount; ++i)
         fillField(AddrptrTXT[i], num::hex(b + unsigned(i)));

@@ -3,6 +3,7 @@
 #include "app/Guard.h"
 #include "app/Program.h"
 #include "device/Numeric.h"
+#include "input/TypedValue.h"
 #include "tools/EepromModes.h"
 #include "tools/WaitSeconds.h"
 
@@ -36,11 +37,10 @@ QPushButton *namedButton(const QString &name, const QString &text, QWidget *pare
 
 // The row labels only ever hold list texts; anything else must not reach the bus.
 uint8_t hexByte(const QString &text) {
-    bool ok = false;
-    const uint value = text.toUInt(&ok, 16);
-    if (!ok || value > 0xFF)
+    const std::optional<uint8_t> value = typed::byte(text, typed::Base::Hexadecimal);
+    if (!value)
         throw ProgramError(QStringLiteral("\"%1\" is not a hexadecimal byte").arg(text));
-    return uint8_t(value);
+    return *value;
 }
 } // namespace
 

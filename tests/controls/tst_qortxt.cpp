@@ -105,6 +105,10 @@ private slots:
         QTest::newRow("hex not a number") << true << "XY" << 0.0;
         QTest::newRow("decimal not a number") << false << "1A" << 0.0;
         QTest::newRow("empty") << true << "" << 0.0;
+        QTest::newRow("hex prefix 0x") << true << "0x1F" << 0.0;
+        QTest::newRow("hex plus sign") << true << "+5" << 0.0;
+        QTest::newRow("decimal minus sign") << false << "-3" << 0.0;
+        QTest::newRow("decimal exponent") << false << "1e2" << 0.0;
     }
     void valueInItsBase() {
         QFETCH(bool, hex);

@@ -617,6 +617,7 @@ private slots:
         QTest::newRow("prefix") << "0x10";
         QTest::newRow("plus sign") << "+5";
         QTest::newRow("digit then junk") << "1G";
+        QTest::newRow("too long for 64 bits") << "10000000000000000";
     }
     void byteCountThatIsNoNumberIsRefused() {
         QFETCH(QString, entry);

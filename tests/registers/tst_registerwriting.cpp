@@ -240,6 +240,8 @@ private slots:
         QTest::newRow("dec 256") << false << "256";
         QTest::newRow("dec 255.5 rounds to 256") << false << "255.5";
         QTest::newRow("dec -1") << false << "-1";
+        QTest::newRow("dec +5") << false << "+5";
+        QTest::newRow("dec -0.4") << false << "-0.4";
         QTest::newRow("dec abc") << false << "abc";
         QTest::newRow("dec 1F") << false << "1F";
         QTest::newRow("dec 1e2") << false << "1e2";

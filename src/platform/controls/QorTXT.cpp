@@ -11,20 +11,7 @@ QorTXT::QorTXT(Base b, const QString &initialText, QWidget *parent)
 
 QorTXT::Base QorTXT::NumberBase() const { return base; }
 
-double QorTXT::Value() const {
-    const QString t = QLineEdit::text().trimmed();
-    if (t.isEmpty())
-        return 0;
-    bool ok = false;
-    double v = 0;
-    if (base == Base::Hexadecimal) {
-        const qulonglong u = t.toULongLong(&ok, 16);
-        v = static_cast<double>(u);
-    } else {
-        v = t.toDouble(&ok);
-    }
-    return ok ? v : 0;
-}
+double QorTXT::Value() const { return typed::number(QLineEdit::text(), base).value_or(0); }
 
 void QorTXT::setValue(double v) {
     QString t;

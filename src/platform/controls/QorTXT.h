@@ -1,4 +1,6 @@
 #pragma once
+#include "input/TypedValue.h"
+
 #include <QLineEdit>
 #include <QString>
 #include <cstdint>
@@ -12,7 +14,7 @@
 class QorTXT : public QLineEdit {
     Q_OBJECT
 public:
-    enum class Base { Hexadecimal, Decimal };
+    using Base = typed::Base;
     explicit QorTXT(Base base = Base::Hexadecimal, const QString &initialText = QString(),
                     QWidget *parent = nullptr);
 
