@@ -152,8 +152,21 @@ int16_t LGauge::ValueSettingB() const { return valueSettingB; }
 void LGauge::setValue(double v) {
     if (v == value)
         return;
+    const bool wasAlarmed = alarmed();
+    const double wasEnd = barEnd();
     value = v;
-    update();
+    if (shownDpr <= 0) {
+        pacer.changed(); // not painted yet
+    } else if (alarmed() != wasAlarmed) {
+        pacer.changed(shownGeometry.track.toAlignedRect().adjusted(-1, -1, 1, 1)); // the bar changes colour
+    } else {
+        // Finer than antialiasing can show, so a bar that looks the same is not repainted.
+        const double end = barEnd();
+        if (std::llround(end * shownDpr * 256) != std::llround(wasEnd * shownDpr * 256))
+            pacer.changed(spanRect(shownGeometry, std::min(end, wasEnd) - 1, std::max(end, wasEnd) + 1, 0, 1)
+                              .toAlignedRect()
+                              .adjusted(-1, -1, 1, 1));
+    }
 }
 double LGauge::Value() const { return value; }
 
@@ -161,9 +174,12 @@ void LGauge::setCaption(const QString &text) {
     if (text == caption)
         return;
     caption = text;
-    update();
+    // The caption lies above the track.
+    pacer.changed(shownDpr > 0 ? QRect(0, 0, width(), static_cast<int>(shownGeometry.track.top())) : QRect());
 }
 QString LGauge::Caption() const { return caption; }
+
+FramePacer &LGauge::framePacer() { return pacer; }
 
 // ---- geometry ------------------------------------------------------------
 
@@ -418,10 +434,18 @@ void LGauge::mouseReleaseEvent(QMouseEvent *event) {
 
 // ---- drawing -------------------------------------------------------------
 
+bool LGauge::alarmed() const {
+    return (pointers[2].visible && value < pointers[2].value) || (pointers[3].visible && value > pointers[3].value);
+}
+
+double LGauge::barEnd() const { return alongOf(shownGeometry, value); }
+
 void LGauge::paintEvent(QPaintEvent *) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const Geometry g = geometry();
+    shownGeometry = g;
+    shownDpr = devicePixelRatioF();
     const QFontMetrics fm(font());
     const QRectF &t = g.track;
 
@@ -472,13 +496,8 @@ void LGauge::paintEvent(QPaintEvent *) {
         if (layoutMode != 0)
             origin = std::clamp(0.0, std::min(scaleMin, scaleMax), std::max(scaleMin, scaleMax));
         const QRectF bar = spanRect(g, alongOf(g, origin), alongOf(g, value), c0, c1);
-        bool alarm = false;
-        if (pointers[2].visible && value < pointers[2].value)
-            alarm = true;
-        if (pointers[3].visible && value > pointers[3].value)
-            alarm = true;
         QLinearGradient grad(bar.topLeft(), g.horizontal ? bar.bottomLeft() : bar.topRight());
-        const QColor base = alarm ? QColor(0xE0, 0x50, 0x30) : QColor(0x30, 0x90, 0xE0);
+        const QColor base = alarmed() ? QColor(0xE0, 0x50, 0x30) : QColor(0x30, 0x90, 0xE0);
         grad.setColorAt(0, base.lighter(140));
         grad.setColorAt(1, base.darker(120));
         p.setPen(Qt::NoPen);

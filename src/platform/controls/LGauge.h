@@ -1,5 +1,6 @@
 #pragma once
 #include "device/Numeric.h"
+#include "platform/controls/FramePacer.h"
 
 #include <QRectF>
 #include <QString>
@@ -70,6 +71,9 @@ public:
     // tests and tooltips use it to find the pointers.
     QPoint scalePoint(double v, double across = 0.5) const;
 
+    // Paces the repaints for the live value and caption; tests give it their clock.
+    FramePacer &framePacer();
+
 signals:
     void PointerEventA();
     void PointerEventB();
@@ -125,4 +129,12 @@ private:
     QString pointerText(int index) const;
     Hit hitTest(QPointF pos) const;
     static void handleAcross(const Geometry &g, double from, double to, double &c0, double &c1);
+
+    // Painting. The live value repaints only where its bar moves or changes
+    // colour, the caption only above the track.
+    FramePacer pacer{*this};
+    Geometry shownGeometry; // the geometry of the latest paint
+    qreal shownDpr = 0;     // 0 until the first paint
+    bool alarmed() const;
+    double barEnd() const; // where the value bar ends along the scale, in the latest paint's geometry
 };

@@ -141,8 +141,10 @@ void Strip::AddPoint(int16_t pen, double value) {
     if (t.count < HistoryLength)
         ++t.count;
     ++t.added;
-    update();
+    pacer.changed(lay.live);
 }
+
+FramePacer &Strip::framePacer() { return pacer; }
 
 int Strip::pointCount(int pen) const { return pen >= 0 && pen < PenCount ? traces[pen].count : 0; }
 
@@ -210,6 +212,8 @@ void Strip::layOut() {
     }
     lay.plot = QRect(left, top, std::max(20, right - left), std::max(20, bottom - top));
     lay.legendOrigin = lay.below ? QPoint(left, lay.plot.bottom() + timeAxisH + 1) : QPoint(lay.plot.right() + 8, top);
+    // The time axis' marks and labels stay within 4 pixels beside the plot.
+    lay.live = QRect(lay.plot.left() - 6, lay.plot.top(), lay.plot.width() + 12, lay.plot.height() + timeAxisH);
 }
 
 QRect Strip::plotRect() const { return lay.plot; }

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/controls/FramePacer.h"
+
 #include <QColor>
 #include <QFont>
 #include <QImage>
@@ -52,6 +54,8 @@ public:
     size_t memoryBytes() const;
     // Where the points' times (ms, monotonic) come from; a steady clock unless replaced.
     void setTimeSource(std::function<int64_t()> msNow);
+    // Paces the repaints for new points; tests give it their clock.
+    FramePacer &framePacer();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -93,10 +97,12 @@ private:
         QPoint legendOrigin;
         bool below = false; // legend under the time axis instead of beside the plot
         int columns = 0, entries = 0, cellW = 0, rowH = 0;
+        QRect live; // what new points change: the plot and the time axis
     } lay;
     void layOut();
     QFont legendFont() const;
     std::function<int64_t()> timeSource;
     int64_t localOffset = 0; // ms the local time is ahead of UTC, taken at Clear
     int64_t wallAtStart = 0;      // ms since the epoch when the chart was made, for axis labels
+    FramePacer pacer{*this};
 };
