@@ -1,7 +1,8 @@
 // The live display controls: they repaint at most once per frame of the display,
-// show the latest state by the next frame, and draw no frame when nothing
-// visible changed. Frames run on a clock the test moves; what is "on screen" is
-// read back from the window's backing store.
+// show the latest state by the next frame, draw no frame when nothing visible
+// changed, and draw their fixed parts again only when those change. Frames run
+// on a clock the test moves; what is "on screen" is read back from the window's
+// backing store.
 #include "BenchLink.h"
 #include "TestProgram.h"
 #include "mainwindow/ControlCentre.h"
@@ -259,6 +260,67 @@ private slots:
                      qPrintable(QStringLiteral("%1: %2 frames").arg(w->metaObject()->className()).arg(paints)));
             QCOMPARE(onScreen(*w), c.counter.drawnNow(*w));
         }
+    }
+
+    // The gauge's scale is drawn once for its size, font, palette and scale ends; after a
+    // change of any of them it looks as on a gauge that had the change from the start.
+    void gaugeScaleFollowsWhatItIsDrawnFrom_data() {
+        QTest::addColumn<int>("change");
+        QTest::newRow("scale maximum") << 0;
+        QTest::newRow("scale minimum") << 1;
+        QTest::newRow("size") << 2;
+        QTest::newRow("lying down") << 3;
+        QTest::newRow("font") << 4;
+        QTest::newRow("palette") << 5;
+        QTest::newRow("wider limit label") << 6;
+    }
+    void gaugeScaleFollowsWhatItIsDrawnFrom() {
+        QFETCH(int, change);
+        const auto setUp = [](LGauge &g) {
+            g.resize(120, 467);
+            g.setScaleMin(0);
+            g.setScaleMax(100);
+            g.setCurrentPointer(3);
+            g.setPointerValue(80.0);
+            g.setValue(30);
+            g.setCaption(QStringLiteral(" 30 C"));
+        };
+        const auto apply = [change](LGauge &g) {
+            switch (change) {
+            case 0: g.setScaleMax(250); break;
+            case 1: g.setScaleMin(-40); break;
+            case 2: g.resize(140, 400); break;
+            case 3: g.resize(420, 110); break;
+            case 4: {
+                QFont f = g.font();
+                f.setPixelSize(17);
+                g.setFont(f);
+                break;
+            }
+            case 5: {
+                QPalette pal = g.palette();
+                pal.setColor(QPalette::Window, QColor(0xD0, 0xE0, 0xF0));
+                pal.setColor(QPalette::WindowText, QColor(0x10, 0x20, 0x80));
+                g.setPalette(pal);
+                break;
+            }
+            case 6:
+                g.setCurrentPointer(3);
+                g.setPointerDecimals(4);
+                g.setPointerValue(88.8888);
+                break;
+            }
+        };
+        LGauge used;
+        setUp(used);
+        const QImage before = used.grab().toImage();
+        apply(used);
+        LGauge fresh;
+        setUp(fresh);
+        apply(fresh);
+        const QImage expected = fresh.grab().toImage();
+        QVERIFY(expected != before);
+        QCOMPARE(used.grab().toImage(), expected);
     }
 
     // The control centre's live tick: a reading that changes is on screen by the next

@@ -201,10 +201,7 @@ LGauge::Geometry LGauge::geometry() const {
         const double lo = std::min(scaleMin, scaleMax), hi = std::max(scaleMin, scaleMax);
         const double step = niceStep(hi - lo, std::max(1.0, (bottom - top) / (textH * 2.0)));
         const int dec = decimalsFor(step);
-        int scaleW = fm.horizontalAdvance(QStringLiteral("0"));
-        if (std::isfinite(hi - lo) && hi > lo && (hi - lo) / step < 1000)
-            for (double m = std::ceil(lo / step - 1e-9) * step; m <= hi + step * 1e-6; m += step)
-                scaleW = std::max(scaleW, fm.horizontalAdvance(QString::number(std::abs(m) < step * 1e-6 ? 0 : m, 'f', dec)));
+        const int scaleW = scaleLabelWidth(fm, lo, hi, step, dec);
         int valueW = 0;
         for (int i : {2, 3})
             if (pointers[i].visible)
@@ -214,6 +211,19 @@ LGauge::Geometry LGauge::geometry() const {
         g.track = QRectF(left, top, std::max(8, right - left), std::max(10, bottom - top));
     }
     return g;
+}
+
+// The widest scale label; measured again only when the font or the labels change.
+int LGauge::scaleLabelWidth(const QFontMetrics &fm, double lo, double hi, double step, int dec) const {
+    LabelWidth &w = labelWidth;
+    if (w.width >= 0 && w.font == font() && w.lo == lo && w.hi == hi && w.step == step && w.dec == dec)
+        return w.width;
+    int scaleW = fm.horizontalAdvance(QStringLiteral("0"));
+    if (std::isfinite(hi - lo) && hi > lo && (hi - lo) / step < 1000)
+        for (double m = std::ceil(lo / step - 1e-9) * step; m <= hi + step * 1e-6; m += step)
+            scaleW = std::max(scaleW, fm.horizontalAdvance(QString::number(std::abs(m) < step * 1e-6 ? 0 : m, 'f', dec)));
+    w = LabelWidth{font(), lo, hi, step, dec, scaleW};
+    return scaleW;
 }
 
 double LGauge::Geometry::length() const { return horizontal ? track.width() : track.height(); }
@@ -440,16 +450,110 @@ bool LGauge::alarmed() const {
 
 double LGauge::barEnd() const { return alongOf(shownGeometry, value); }
 
+void LGauge::paintScaleLayers(const Geometry &g, qreal dpr) {
+    ScaleLayers &c = scaleLayers;
+    c.size = size();
+    c.dpr = dpr;
+    c.font = font();
+    c.palette = palette().cacheKey();
+    c.scaleMin = scaleMin;
+    c.scaleMax = scaleMax;
+    c.track = g.track;
+    c.horizontal = g.horizontal;
+
+    const QFontMetrics fm(font());
+    const QRectF &t = g.track;
+    const QColor text = palette().color(QPalette::WindowText);
+    const auto deviceSize = [dpr](QSize s) {
+        return QSize(static_cast<int>(std::ceil(s.width() * dpr)), static_cast<int>(std::ceil(s.height() * dpr)));
+    };
+
+    c.under = QImage(deviceSize(size()), QImage::Format_RGB32);
+    c.under.setDevicePixelRatio(dpr);
+    QPainter p(&c.under);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setFont(font());
+    p.fillRect(rect(), palette().window());
+
+    // Track.
+    p.setPen(QPen(QColor(0x60, 0x60, 0x60), 1));
+    p.setBrush(QColor(0xF4, 0xF4, 0xF4));
+    p.drawRect(t);
+
+    // The tick marks reach into the track's edge, where the band and the value bar
+    // are drawn before them: that part of them goes into a layer drawn after those.
+    const QRect edge = t.toAlignedRect().adjusted(-1, -1, 1, 1);
+    const QRect tickBand = g.horizontal ? QRect(0, static_cast<int>(std::floor(t.bottom())) - 2, width(), 11)
+                                        : QRect(static_cast<int>(std::floor(t.left())) - 9, 0, 12, height());
+    const QRect overEdge = edge & tickBand;
+    c.ticksAt = overEdge.topLeft();
+    c.ticks = QImage(deviceSize(overEdge.size()), QImage::Format_ARGB32_Premultiplied);
+    c.ticks.setDevicePixelRatio(dpr);
+    c.ticks.fill(Qt::transparent);
+    QPainter tp(&c.ticks);
+    tp.setRenderHint(QPainter::Antialiasing);
+    tp.translate(-c.ticksAt);
+    tp.setPen(QPen(text, 1));
+
+    // Scale: ticks and labels.
+    const double lo = std::min(scaleMin, scaleMax), hi = std::max(scaleMin, scaleMax);
+    const double span = hi - lo;
+    const int labelRoom = g.horizontal ? fm.horizontalAdvance(QStringLiteral("-000.00")) + 8 : fm.height() * 2;
+    const double step = niceStep(span, std::max(1.0, g.length() / labelRoom));
+    const int dec = decimalsFor(step);
+    if (!(std::isfinite(span) && span > 0 && span / step < 1000))
+        return;
+    const double first = std::ceil(lo / step - 1e-9) * step;
+    const double minor = step / 5;
+    const auto drawTicks = [&](QPainter &on) {
+        for (double m = std::ceil(lo / minor - 1e-9) * minor; m <= hi + minor * 1e-6; m += minor) {
+            const double a = alongOf(g, m);
+            if (g.horizontal)
+                on.drawLine(QPointF(a, t.bottom()), QPointF(a, t.bottom() + 3));
+            else
+                on.drawLine(QPointF(t.left() - 3, a), QPointF(t.left(), a));
+        }
+        for (double m = first; m <= hi + step * 1e-6; m += step) {
+            const double a = alongOf(g, m);
+            if (g.horizontal)
+                on.drawLine(QPointF(a, t.bottom()), QPointF(a, t.bottom() + 6));
+            else
+                on.drawLine(QPointF(t.left() - 6, a), QPointF(t.left(), a));
+        }
+    };
+    drawTicks(tp);
+    p.setPen(QPen(text, 1));
+    p.setClipRegion(QRegion(rect()).subtracted(QRegion(edge)));
+    drawTicks(p);
+    p.setClipping(false);
+    for (double m = first; m <= hi + step * 1e-6; m += step) {
+        const double a = alongOf(g, m);
+        const double shown = std::abs(m) < step * 1e-6 ? 0 : m;
+        const QString label = QString::number(shown, 'f', dec);
+        if (g.horizontal)
+            p.drawText(QRectF(a - labelRoom / 2.0, t.bottom() + 6, labelRoom, fm.height() + 2),
+                       Qt::AlignHCenter | Qt::AlignTop, label);
+        else
+            p.drawText(QRectF(0, a - fm.height() / 2.0, t.left() - 8, fm.height()), Qt::AlignRight | Qt::AlignVCenter,
+                       label);
+    }
+}
+
 void LGauge::paintEvent(QPaintEvent *) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const Geometry g = geometry();
+    const qreal dpr = devicePixelRatioF();
     shownGeometry = g;
-    shownDpr = devicePixelRatioF();
+    shownDpr = dpr;
     const QFontMetrics fm(font());
     const QRectF &t = g.track;
 
-    p.fillRect(rect(), palette().window());
+    const ScaleLayers &c = scaleLayers;
+    if (c.size != size() || c.dpr != dpr || c.font != font() || c.palette != palette().cacheKey() ||
+        c.scaleMin != scaleMin || c.scaleMax != scaleMax || c.track != t || c.horizontal != g.horizontal)
+        paintScaleLayers(g, dpr);
+    p.drawImage(QPointF(0, 0), c.under);
 
     // Caption: the reading with its unit.
     if (!caption.isEmpty()) {
@@ -460,11 +564,6 @@ void LGauge::paintEvent(QPaintEvent *) {
         p.drawText(QRectF(0, 1, width(), fm.height() + 2), Qt::AlignHCenter | Qt::AlignVCenter, caption);
         p.setFont(font());
     }
-
-    // Track.
-    p.setPen(QPen(QColor(0x60, 0x60, 0x60), 1));
-    p.setBrush(QColor(0xF4, 0xF4, 0xF4));
-    p.drawRect(t);
 
     // Band between the band handles' ends.
     if (bandFlagA || bandFlagB) {
@@ -505,40 +604,7 @@ void LGauge::paintEvent(QPaintEvent *) {
         p.drawRect(bar);
     }
 
-    // Scale: ticks and labels.
-    {
-        const double lo = std::min(scaleMin, scaleMax), hi = std::max(scaleMin, scaleMax);
-        const double span = hi - lo;
-        const int labelRoom = g.horizontal ? fm.horizontalAdvance(QStringLiteral("-000.00")) + 8 : fm.height() * 2;
-        const double step = niceStep(span, std::max(1.0, g.length() / labelRoom));
-        const int dec = decimalsFor(step);
-        p.setPen(QPen(palette().color(QPalette::WindowText), 1));
-        if (std::isfinite(span) && span > 0 && span / step < 1000) {
-            const double first = std::ceil(lo / step - 1e-9) * step;
-            const double minor = step / 5;
-            for (double m = std::ceil(lo / minor - 1e-9) * minor; m <= hi + minor * 1e-6; m += minor) {
-                const double a = alongOf(g, m);
-                if (g.horizontal)
-                    p.drawLine(QPointF(a, t.bottom()), QPointF(a, t.bottom() + 3));
-                else
-                    p.drawLine(QPointF(t.left() - 3, a), QPointF(t.left(), a));
-            }
-            for (double m = first; m <= hi + step * 1e-6; m += step) {
-                const double a = alongOf(g, m);
-                const double shown = std::abs(m) < step * 1e-6 ? 0 : m;
-                const QString label = QString::number(shown, 'f', dec);
-                if (g.horizontal) {
-                    p.drawLine(QPointF(a, t.bottom()), QPointF(a, t.bottom() + 6));
-                    p.drawText(QRectF(a - labelRoom / 2.0, t.bottom() + 6, labelRoom, fm.height() + 2),
-                               Qt::AlignHCenter | Qt::AlignTop, label);
-                } else {
-                    p.drawLine(QPointF(t.left() - 6, a), QPointF(t.left(), a));
-                    p.drawText(QRectF(0, a - fm.height() / 2.0, t.left() - 8, fm.height()),
-                               Qt::AlignRight | Qt::AlignVCenter, label);
-                }
-            }
-        }
-    }
+    p.drawImage(QPointF(c.ticksAt), c.ticks);
 
     // Limit pointers: a mark across the track and a head with the value outside it.
     for (int i : {2, 3}) {

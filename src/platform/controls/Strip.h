@@ -3,6 +3,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QHash>
 #include <QImage>
 #include <QPoint>
 #include <QRect>
@@ -92,6 +93,9 @@ private:
     std::array<int, 64> gridRowAt{}; // device rows of the value grid in the plot image
     int gridRows = 0;
     void paintBackdrop(qreal dpr);
+    int timeLabelRoom = 0; // pixels a time label needs, with its gap
+    QHash<QString, int> timeLabelWidths;
+    int timeLabelWidth(const QFontMetrics &fm, const QString &label);
     struct Layout {
         QRect plot;
         QPoint legendOrigin;
