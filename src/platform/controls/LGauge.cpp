@@ -34,6 +34,23 @@ double niceStep(double span, double wanted) {
     return n * mag;
 }
 
+// The raster engine hands an antialiased fill of many rows to its thread pool, and
+// the hand-off costs far more than the fill of a gauge; drawn in bands of a few
+// rows, each part stays on this thread. The pixels are the same either way.
+template <class Draw> void inRowBands(QPainter &p, const QRectF &area, qreal dpr, Draw draw) {
+    const int rows = std::max(1, static_cast<int>(16 / std::max<qreal>(dpr, 1)));
+    const QRect r = area.toAlignedRect().adjusted(-1, -1, 1, 1);
+    if (r.height() <= rows) {
+        draw();
+        return;
+    }
+    for (int y = r.top(); y <= r.bottom(); y += rows) {
+        p.setClipRect(QRect(r.left(), y, r.width(), rows));
+        draw();
+    }
+    p.setClipping(false);
+}
+
 int decimalsFor(double step) {
     if (!(step > 0) || step >= 1)
         return 0;
@@ -572,8 +589,10 @@ void LGauge::paintEvent(QPaintEvent *) {
             if (!bp.visible)
                 continue;
             const double a0 = alongOf(g, bp.bandStart), a1 = alongOf(g, bp.bandEnd);
-            if (bandFlagA)
-                p.fillRect(spanRect(g, a0, a1, 0, 1), QColor(0x40, 0xC0, 0x40, 0x38));
+            if (bandFlagA) {
+                const QRectF band = spanRect(g, a0, a1, 0, 1);
+                inRowBands(p, band, dpr, [&] { p.fillRect(band, QColor(0x40, 0xC0, 0x40, 0x38)); });
+            }
             if (bandFlagB) {
                 p.setPen(QPen(QColor(0x30, 0x90, 0x30), 1, Qt::DashLine));
                 for (double a : {a0, a1}) {
@@ -601,7 +620,7 @@ void LGauge::paintEvent(QPaintEvent *) {
         grad.setColorAt(1, base.darker(120));
         p.setPen(Qt::NoPen);
         p.setBrush(grad);
-        p.drawRect(bar);
+        inRowBands(p, bar, dpr, [&] { p.drawRect(bar); });
     }
 
     p.drawImage(QPointF(c.ticksAt), c.ticks);
@@ -619,7 +638,8 @@ void LGauge::paintEvent(QPaintEvent *) {
         p.setPen(QPen(c.darker(120), 1));
         p.setBrush(fill);
         const double markThin = std::min(thick, 4.0);
-        p.drawRect(spanRect(g, a - markThin / 2, a + markThin / 2, lp.from, lp.to));
+        const QRectF mark = spanRect(g, a - markThin / 2, a + markThin / 2, lp.from, lp.to);
+        inRowBands(p, mark, dpr, [&] { p.drawRect(mark); });
 
         // Head: a triangle pointing at the track, low limit on one side, high on the other
         // in an upright gauge; both above the track in a lying one.
@@ -674,9 +694,12 @@ void LGauge::paintEvent(QPaintEvent *) {
         fill.setAlpha(0x90);
         p.setPen(QPen(c.darker(130), 1));
         p.setBrush(fill);
-        p.drawRect(spanRect(g, a0, a1, c0, c1));
+        const QRectF handle = spanRect(g, a0, a1, c0, c1);
+        inRowBands(p, handle, dpr, [&] { p.drawRect(handle); });
         p.setBrush(c.darker(110));
-        for (double a : {a0, a1})
-            p.drawRect(spanRect(g, a - 2, a + 2, c0, c1));
+        for (double a : {a0, a1}) {
+            const QRectF grip = spanRect(g, a - 2, a + 2, c0, c1);
+            inRowBands(p, grip, dpr, [&] { p.drawRect(grip); });
+        }
     }
 }
