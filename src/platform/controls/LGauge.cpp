@@ -34,6 +34,23 @@ double niceStep(double span, double wanted) {
     return n * mag;
 }
 
+// The raster engine hands an antialiased fill of many rows to its thread pool, and
+// the hand-off costs far more than the fill of a gauge; drawn in bands of a few
+// rows, each part stays on this thread. The pixels are the same either way.
+template <class Draw> void inRowBands(QPainter &p, const QRectF &area, qreal dpr, Draw draw) {
+    const int rows = std::max(1, static_cast<int>(16 / std::max<qreal>(dpr, 1)));
+    const QRect r = area.toAlignedRect().adjusted(-1, -1, 1, 1);
+    if (r.height() <= rows) {
+        draw();
+        return;
+    }
+    for (int y = r.top(); y <= r.bottom(); y += rows) {
+        p.setClipRect(QRect(r.left(), y, r.width(), rows));
+        draw();
+    }
+    p.setClipping(false);
+}
+
 int decimalsFor(double step) {
     if (!(step > 0) || step >= 1)
         return 0;
@@ -152,8 +169,21 @@ int16_t LGauge::ValueSettingB() const { return valueSettingB; }
 void LGauge::setValue(double v) {
     if (v == value)
         return;
+    const bool wasAlarmed = alarmed();
+    const double wasEnd = barEnd();
     value = v;
-    update();
+    if (shownDpr <= 0) {
+        pacer.changed(); // not painted yet
+    } else if (alarmed() != wasAlarmed) {
+        pacer.changed(shownGeometry.track.toAlignedRect().adjusted(-1, -1, 1, 1)); // the bar changes colour
+    } else {
+        // Finer than antialiasing can show, so a bar that looks the same is not repainted.
+        const double end = barEnd();
+        if (std::llround(end * shownDpr * 256) != std::llround(wasEnd * shownDpr * 256))
+            pacer.changed(spanRect(shownGeometry, std::min(end, wasEnd) - 1, std::max(end, wasEnd) + 1, 0, 1)
+                              .toAlignedRect()
+                              .adjusted(-1, -1, 1, 1));
+    }
 }
 double LGauge::Value() const { return value; }
 
@@ -161,9 +191,12 @@ void LGauge::setCaption(const QString &text) {
     if (text == caption)
         return;
     caption = text;
-    update();
+    // The caption lies above the track.
+    pacer.changed(shownDpr > 0 ? QRect(0, 0, width(), static_cast<int>(shownGeometry.track.top())) : QRect());
 }
 QString LGauge::Caption() const { return caption; }
+
+FramePacer &LGauge::framePacer() { return pacer; }
 
 // ---- geometry ------------------------------------------------------------
 
@@ -185,10 +218,7 @@ LGauge::Geometry LGauge::geometry() const {
         const double lo = std::min(scaleMin, scaleMax), hi = std::max(scaleMin, scaleMax);
         const double step = niceStep(hi - lo, std::max(1.0, (bottom - top) / (textH * 2.0)));
         const int dec = decimalsFor(step);
-        int scaleW = fm.horizontalAdvance(QStringLiteral("0"));
-        if (std::isfinite(hi - lo) && hi > lo && (hi - lo) / step < 1000)
-            for (double m = std::ceil(lo / step - 1e-9) * step; m <= hi + step * 1e-6; m += step)
-                scaleW = std::max(scaleW, fm.horizontalAdvance(QString::number(std::abs(m) < step * 1e-6 ? 0 : m, 'f', dec)));
+        const int scaleW = scaleLabelWidth(fm, lo, hi, step, dec);
         int valueW = 0;
         for (int i : {2, 3})
             if (pointers[i].visible)
@@ -198,6 +228,19 @@ LGauge::Geometry LGauge::geometry() const {
         g.track = QRectF(left, top, std::max(8, right - left), std::max(10, bottom - top));
     }
     return g;
+}
+
+// The widest scale label; measured again only when the font or the labels change.
+int LGauge::scaleLabelWidth(const QFontMetrics &fm, double lo, double hi, double step, int dec) const {
+    LabelWidth &w = labelWidth;
+    if (w.width >= 0 && w.font == font() && w.lo == lo && w.hi == hi && w.step == step && w.dec == dec)
+        return w.width;
+    int scaleW = fm.horizontalAdvance(QStringLiteral("0"));
+    if (std::isfinite(hi - lo) && hi > lo && (hi - lo) / step < 1000)
+        for (double m = std::ceil(lo / step - 1e-9) * step; m <= hi + step * 1e-6; m += step)
+            scaleW = std::max(scaleW, fm.horizontalAdvance(QString::number(std::abs(m) < step * 1e-6 ? 0 : m, 'f', dec)));
+    w = LabelWidth{font(), lo, hi, step, dec, scaleW};
+    return scaleW;
 }
 
 double LGauge::Geometry::length() const { return horizontal ? track.width() : track.height(); }
@@ -432,14 +475,116 @@ void LGauge::mouseReleaseEvent(QMouseEvent *event) {
 
 // ---- drawing -------------------------------------------------------------
 
+bool LGauge::alarmed() const {
+    return (pointers[2].visible && value < pointers[2].value) || (pointers[3].visible && value > pointers[3].value);
+}
+
+double LGauge::barEnd() const { return alongOf(shownGeometry, value); }
+
+void LGauge::paintScaleLayers(const Geometry &g, qreal dpr) {
+    ScaleLayers &c = scaleLayers;
+    c.size = size();
+    c.dpr = dpr;
+    c.font = font();
+    c.palette = palette().cacheKey();
+    c.scaleMin = scaleMin;
+    c.scaleMax = scaleMax;
+    c.track = g.track;
+    c.horizontal = g.horizontal;
+
+    const QFontMetrics fm(font());
+    const QRectF &t = g.track;
+    const QColor text = palette().color(QPalette::WindowText);
+    const auto deviceSize = [dpr](QSize s) {
+        return QSize(static_cast<int>(std::ceil(s.width() * dpr)), static_cast<int>(std::ceil(s.height() * dpr)));
+    };
+
+    c.under = QImage(deviceSize(size()), QImage::Format_RGB32);
+    c.under.setDevicePixelRatio(dpr);
+    QPainter p(&c.under);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setFont(font());
+    p.fillRect(rect(), palette().window());
+
+    // Track.
+    p.setPen(QPen(QColor(0x60, 0x60, 0x60), 1));
+    p.setBrush(QColor(0xF4, 0xF4, 0xF4));
+    p.drawRect(t);
+
+    // The tick marks reach into the track's edge, where the band and the value bar
+    // are drawn before them: that part of them goes into a layer drawn after those.
+    const QRect edge = t.toAlignedRect().adjusted(-1, -1, 1, 1);
+    const QRect tickBand = g.horizontal ? QRect(0, static_cast<int>(std::floor(t.bottom())) - 2, width(), 11)
+                                        : QRect(static_cast<int>(std::floor(t.left())) - 9, 0, 12, height());
+    const QRect overEdge = edge & tickBand;
+    c.ticksAt = overEdge.topLeft();
+    c.ticks = QImage(deviceSize(overEdge.size()), QImage::Format_ARGB32_Premultiplied);
+    c.ticks.setDevicePixelRatio(dpr);
+    c.ticks.fill(Qt::transparent);
+    QPainter tp(&c.ticks);
+    tp.setRenderHint(QPainter::Antialiasing);
+    tp.translate(-c.ticksAt);
+    tp.setPen(QPen(text, 1));
+
+    // Scale: ticks and labels.
+    const double lo = std::min(scaleMin, scaleMax), hi = std::max(scaleMin, scaleMax);
+    const double span = hi - lo;
+    const int labelRoom = g.horizontal ? fm.horizontalAdvance(QStringLiteral("-000.00")) + 8 : fm.height() * 2;
+    const double step = niceStep(span, std::max(1.0, g.length() / labelRoom));
+    const int dec = decimalsFor(step);
+    if (!(std::isfinite(span) && span > 0 && span / step < 1000))
+        return;
+    const double first = std::ceil(lo / step - 1e-9) * step;
+    const double minor = step / 5;
+    const auto drawTicks = [&](QPainter &on) {
+        for (double m = std::ceil(lo / minor - 1e-9) * minor; m <= hi + minor * 1e-6; m += minor) {
+            const double a = alongOf(g, m);
+            if (g.horizontal)
+                on.drawLine(QPointF(a, t.bottom()), QPointF(a, t.bottom() + 3));
+            else
+                on.drawLine(QPointF(t.left() - 3, a), QPointF(t.left(), a));
+        }
+        for (double m = first; m <= hi + step * 1e-6; m += step) {
+            const double a = alongOf(g, m);
+            if (g.horizontal)
+                on.drawLine(QPointF(a, t.bottom()), QPointF(a, t.bottom() + 6));
+            else
+                on.drawLine(QPointF(t.left() - 6, a), QPointF(t.left(), a));
+        }
+    };
+    drawTicks(tp);
+    p.setPen(QPen(text, 1));
+    p.setClipRegion(QRegion(rect()).subtracted(QRegion(edge)));
+    drawTicks(p);
+    p.setClipping(false);
+    for (double m = first; m <= hi + step * 1e-6; m += step) {
+        const double a = alongOf(g, m);
+        const double shown = std::abs(m) < step * 1e-6 ? 0 : m;
+        const QString label = QString::number(shown, 'f', dec);
+        if (g.horizontal)
+            p.drawText(QRectF(a - labelRoom / 2.0, t.bottom() + 6, labelRoom, fm.height() + 2),
+                       Qt::AlignHCenter | Qt::AlignTop, label);
+        else
+            p.drawText(QRectF(0, a - fm.height() / 2.0, t.left() - 8, fm.height()), Qt::AlignRight | Qt::AlignVCenter,
+                       label);
+    }
+}
+
 void LGauge::paintEvent(QPaintEvent *) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const Geometry g = geometry();
+    const qreal dpr = devicePixelRatioF();
+    shownGeometry = g;
+    shownDpr = dpr;
     const QFontMetrics fm(font());
     const QRectF &t = g.track;
 
-    p.fillRect(rect(), palette().window());
+    const ScaleLayers &c = scaleLayers;
+    if (c.size != size() || c.dpr != dpr || c.font != font() || c.palette != palette().cacheKey() ||
+        c.scaleMin != scaleMin || c.scaleMax != scaleMax || c.track != t || c.horizontal != g.horizontal)
+        paintScaleLayers(g, dpr);
+    p.drawImage(QPointF(0, 0), c.under);
 
     // Caption: the reading with its unit.
     if (!caption.isEmpty()) {
@@ -451,11 +596,6 @@ void LGauge::paintEvent(QPaintEvent *) {
         p.setFont(font());
     }
 
-    // Track.
-    p.setPen(QPen(QColor(0x60, 0x60, 0x60), 1));
-    p.setBrush(QColor(0xF4, 0xF4, 0xF4));
-    p.drawRect(t);
-
     // Band between the band handles' ends.
     if (bandFlagA || bandFlagB) {
         for (int i : {0, 1}) {
@@ -463,8 +603,10 @@ void LGauge::paintEvent(QPaintEvent *) {
             if (!bp.visible)
                 continue;
             const double a0 = alongOf(g, bp.bandStart), a1 = alongOf(g, bp.bandEnd);
-            if (bandFlagA)
-                p.fillRect(spanRect(g, a0, a1, 0, 1), QColor(0x40, 0xC0, 0x40, 0x38));
+            if (bandFlagA) {
+                const QRectF band = spanRect(g, a0, a1, 0, 1);
+                inRowBands(p, band, dpr, [&] { p.fillRect(band, QColor(0x40, 0xC0, 0x40, 0x38)); });
+            }
             if (bandFlagB) {
                 p.setPen(QPen(QColor(0x30, 0x90, 0x30), 1, Qt::DashLine));
                 for (double a : {a0, a1}) {
@@ -486,54 +628,16 @@ void LGauge::paintEvent(QPaintEvent *) {
         if (layoutMode != 0)
             origin = std::clamp(0.0, std::min(scaleMin, scaleMax), std::max(scaleMin, scaleMax));
         const QRectF bar = spanRect(g, alongOf(g, origin), alongOf(g, value), c0, c1);
-        bool alarm = false;
-        if (pointers[2].visible && value < pointers[2].value)
-            alarm = true;
-        if (pointers[3].visible && value > pointers[3].value)
-            alarm = true;
         QLinearGradient grad(bar.topLeft(), g.horizontal ? bar.bottomLeft() : bar.topRight());
-        const QColor base = alarm ? QColor(0xE0, 0x50, 0x30) : QColor(0x30, 0x90, 0xE0);
+        const QColor base = alarmed() ? QColor(0xE0, 0x50, 0x30) : QColor(0x30, 0x90, 0xE0);
         grad.setColorAt(0, base.lighter(140));
         grad.setColorAt(1, base.darker(120));
         p.setPen(Qt::NoPen);
         p.setBrush(grad);
-        p.drawRect(bar);
+        inRowBands(p, bar, dpr, [&] { p.drawRect(bar); });
     }
 
-    // Scale: ticks and labels.
-    {
-        const double lo = std::min(scaleMin, scaleMax), hi = std::max(scaleMin, scaleMax);
-        const double span = hi - lo;
-        const int labelRoom = g.horizontal ? fm.horizontalAdvance(QStringLiteral("-000.00")) + 8 : fm.height() * 2;
-        const double step = niceStep(span, std::max(1.0, g.length() / labelRoom));
-        const int dec = decimalsFor(step);
-        p.setPen(QPen(palette().color(QPalette::WindowText), 1));
-        if (std::isfinite(span) && span > 0 && span / step < 1000) {
-            const double first = std::ceil(lo / step - 1e-9) * step;
-            const double minor = step / 5;
-            for (double m = std::ceil(lo / minor - 1e-9) * minor; m <= hi + minor * 1e-6; m += minor) {
-                const double a = alongOf(g, m);
-                if (g.horizontal)
-                    p.drawLine(QPointF(a, t.bottom()), QPointF(a, t.bottom() + 3));
-                else
-                    p.drawLine(QPointF(t.left() - 3, a), QPointF(t.left(), a));
-            }
-            for (double m = first; m <= hi + step * 1e-6; m += step) {
-                const double a = alongOf(g, m);
-                const double shown = std::abs(m) < step * 1e-6 ? 0 : m;
-                const QString label = QString::number(shown, 'f', dec);
-                if (g.horizontal) {
-                    p.drawLine(QPointF(a, t.bottom()), QPointF(a, t.bottom() + 6));
-                    p.drawText(QRectF(a - labelRoom / 2.0, t.bottom() + 6, labelRoom, fm.height() + 2),
-                               Qt::AlignHCenter | Qt::AlignTop, label);
-                } else {
-                    p.drawLine(QPointF(t.left() - 6, a), QPointF(t.left(), a));
-                    p.drawText(QRectF(0, a - fm.height() / 2.0, t.left() - 8, fm.height()),
-                               Qt::AlignRight | Qt::AlignVCenter, label);
-                }
-            }
-        }
-    }
+    p.drawImage(QPointF(c.ticksAt), c.ticks);
 
     // Limit pointers: a mark across the track and a head with the value outside it.
     for (int i : {2, 3}) {
@@ -548,7 +652,8 @@ void LGauge::paintEvent(QPaintEvent *) {
         p.setPen(QPen(c.darker(120), 1));
         p.setBrush(fill);
         const double markThin = std::min(thick, 4.0);
-        p.drawRect(spanRect(g, a - markThin / 2, a + markThin / 2, lp.from, lp.to));
+        const QRectF mark = spanRect(g, a - markThin / 2, a + markThin / 2, lp.from, lp.to);
+        inRowBands(p, mark, dpr, [&] { p.drawRect(mark); });
 
         // Head: a triangle pointing at the track, low limit on one side, high on the other
         // in an upright gauge; both above the track in a lying one.
@@ -603,9 +708,12 @@ void LGauge::paintEvent(QPaintEvent *) {
         fill.setAlpha(0x90);
         p.setPen(QPen(c.darker(130), 1));
         p.setBrush(fill);
-        p.drawRect(spanRect(g, a0, a1, c0, c1));
+        const QRectF handle = spanRect(g, a0, a1, c0, c1);
+        inRowBands(p, handle, dpr, [&] { p.drawRect(handle); });
         p.setBrush(c.darker(110));
-        for (double a : {a0, a1})
-            p.drawRect(spanRect(g, a - 2, a + 2, c0, c1));
+        for (double a : {a0, a1}) {
+            const QRectF grip = spanRect(g, a - 2, a + 2, c0, c1);
+            inRowBands(p, grip, dpr, [&] { p.drawRect(grip); });
+        }
     }
 }

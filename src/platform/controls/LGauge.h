@@ -1,6 +1,9 @@
 #pragma once
 #include "device/Numeric.h"
+#include "platform/controls/FramePacer.h"
 
+#include <QFont>
+#include <QImage>
 #include <QRectF>
 #include <QString>
 #include <QWidget>
@@ -70,6 +73,9 @@ public:
     // tests and tooltips use it to find the pointers.
     QPoint scalePoint(double v, double across = 0.5) const;
 
+    // Paces the repaints for the live value and caption; tests give it their clock.
+    FramePacer &framePacer();
+
 signals:
     void PointerEventA();
     void PointerEventB();
@@ -125,4 +131,35 @@ private:
     QString pointerText(int index) const;
     Hit hitTest(QPointF pos) const;
     static void handleAcross(const Geometry &g, double from, double to, double &c0, double &c1);
+
+    // Painting. The scale and the track change only with the size, the font, the
+    // palette or the scale's ends, so they are drawn into images once for those.
+    // The live value repaints only where its bar moves or changes colour, the
+    // caption only above the track.
+    FramePacer pacer{*this};
+    struct ScaleLayers {
+        QImage under; // window, track, scale labels and the tick marks away from the track
+        QImage ticks; // the tick marks' ends on the track's edge, drawn over the band and the bar as before
+        QPoint ticksAt;
+        QSize size;
+        qreal dpr = 0;
+        QFont font;
+        qint64 palette = 0;
+        double scaleMin = 0, scaleMax = 0;
+        QRectF track;
+        bool horizontal = true;
+    } scaleLayers;
+    Geometry shownGeometry; // the geometry of the latest paint
+    qreal shownDpr = 0;     // 0 until the first paint
+    struct LabelWidth { // the widest scale label of an upright gauge, for its layout
+        QFont font;
+        double lo = 0, hi = 0, step = 0;
+        int dec = 0;
+        int width = -1; // not measured yet
+    };
+    mutable LabelWidth labelWidth;
+    int scaleLabelWidth(const QFontMetrics &fm, double lo, double hi, double step, int dec) const;
+    bool alarmed() const;
+    double barEnd() const; // where the value bar ends along the scale, in the latest paint's geometry
+    void paintScaleLayers(const Geometry &g, qreal dpr);
 };

@@ -141,8 +141,10 @@ void Strip::AddPoint(int16_t pen, double value) {
     if (t.count < HistoryLength)
         ++t.count;
     ++t.added;
-    update();
+    pacer.changed(lay.live);
 }
+
+FramePacer &Strip::framePacer() { return pacer; }
 
 int Strip::pointCount(int pen) const { return pen >= 0 && pen < PenCount ? traces[pen].count : 0; }
 
@@ -210,6 +212,8 @@ void Strip::layOut() {
     }
     lay.plot = QRect(left, top, std::max(20, right - left), std::max(20, bottom - top));
     lay.legendOrigin = lay.below ? QPoint(left, lay.plot.bottom() + timeAxisH + 1) : QPoint(lay.plot.right() + 8, top);
+    // The time axis' marks and labels stay within 4 pixels beside the plot.
+    lay.live = QRect(lay.plot.left() - 6, lay.plot.top(), lay.plot.width() + 12, lay.plot.height() + timeAxisH);
 }
 
 QRect Strip::plotRect() const { return lay.plot; }
@@ -287,6 +291,8 @@ void Strip::paintBackdrop(qreal dpr) {
     backdropFont = font();
     backdropPalette = palette().cacheKey();
     backdropStale = false;
+    timeLabelRoom = QFontMetrics(font()).horizontalAdvance(QStringLiteral("00:00:00")) + 16;
+    timeLabelWidths.clear();
 
     QPainter p(&backdrop);
     const QFontMetrics fm(font());
@@ -341,6 +347,16 @@ void Strip::paintBackdrop(qreal dpr) {
     }
 }
 
+// A label keeps its text while it scrolls across; measured once, with the backdrop's font.
+int Strip::timeLabelWidth(const QFontMetrics &fm, const QString &label) {
+    auto known = timeLabelWidths.constFind(label);
+    if (known != timeLabelWidths.cend())
+        return *known;
+    if (timeLabelWidths.size() >= 64)
+        timeLabelWidths.clear();
+    return *timeLabelWidths.insert(label, fm.horizontalAdvance(label));
+}
+
 void Strip::paintEvent(QPaintEvent *) {
     QPainter p(this);
     const QFontMetrics fm(font());
@@ -350,7 +366,15 @@ void Strip::paintEvent(QPaintEvent *) {
         backdropFont != font() || backdropPalette != palette().cacheKey())
         paintBackdrop(dpr);
     const QRect plot = lay.plot;
-    p.drawImage(QPoint(0, 0), backdrop);
+    // The plot image covers its own part of the backdrop; the rest goes in four
+    // rectangles, which the paint engine copies without splitting them up.
+    for (const QRect &part : {QRect(0, 0, width(), plot.top()), QRect(0, plot.bottom() + 1, width(), height()),
+                              QRect(0, plot.top(), plot.left(), plot.height()),
+                              QRect(plot.right() + 1, plot.top(), width(), plot.height())}) {
+        p.setClipRect(part);
+        p.drawImage(QPoint(0, 0), backdrop);
+    }
+    p.setClipping(false);
 
     // The plot image, in device pixels.
     const QSize device(static_cast<int>(std::lround(plot.width() * dpr)), static_cast<int>(std::lround(plot.height() * dpr)));
@@ -398,7 +422,7 @@ void Strip::paintEvent(QPaintEvent *) {
         if (msPerPx > 0) {
             static constexpr int64_t intervals[] = {50,    100,   200,    500,    1000,   2000,    5000,   10000,
                                                     15000, 30000, 60000, 120000, 300000, 600000, 1800000, 3600000};
-            const double wanted = msPerPx * (fm.horizontalAdvance(QStringLiteral("00:00:00")) + 16);
+            const double wanted = msPerPx * timeLabelRoom;
             int64_t interval = intervals[std::size(intervals) - 1];
             for (int64_t i : intervals)
                 if (i >= wanted) {
@@ -420,7 +444,7 @@ void Strip::paintEvent(QPaintEvent *) {
                 const int xi = static_cast<int>(std::lround(x));
                 p.drawLine(xi, plot.bottom() + 1, xi, plot.bottom() + 4);
                 const QString label = clockText(bucket * interval, interval < 1000);
-                const int w = fm.horizontalAdvance(label) + 4;
+                const int w = timeLabelWidth(fm, label) + 4;
                 if (xi - w / 2 >= plot.left() - 4 && xi + w / 2 <= plot.right() + 4)
                     p.drawText(QRect(xi - w / 2, plot.bottom() + 4, w, fm.height()), Qt::AlignCenter, label);
             }

@@ -1,6 +1,9 @@
 #pragma once
+#include "platform/controls/FramePacer.h"
+
 #include <QColor>
 #include <QFont>
+#include <QHash>
 #include <QImage>
 #include <QPoint>
 #include <QRect>
@@ -52,6 +55,8 @@ public:
     size_t memoryBytes() const;
     // Where the points' times (ms, monotonic) come from; a steady clock unless replaced.
     void setTimeSource(std::function<int64_t()> msNow);
+    // Paces the repaints for new points; tests give it their clock.
+    FramePacer &framePacer();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -88,15 +93,20 @@ private:
     std::array<int, 64> gridRowAt{}; // device rows of the value grid in the plot image
     int gridRows = 0;
     void paintBackdrop(qreal dpr);
+    int timeLabelRoom = 0; // pixels a time label needs, with its gap
+    QHash<QString, int> timeLabelWidths;
+    int timeLabelWidth(const QFontMetrics &fm, const QString &label);
     struct Layout {
         QRect plot;
         QPoint legendOrigin;
         bool below = false; // legend under the time axis instead of beside the plot
         int columns = 0, entries = 0, cellW = 0, rowH = 0;
+        QRect live; // what new points change: the plot and the time axis
     } lay;
     void layOut();
     QFont legendFont() const;
     std::function<int64_t()> timeSource;
     int64_t localOffset = 0; // ms the local time is ahead of UTC, taken at Clear
     int64_t wallAtStart = 0;      // ms since the epoch when the chart was made, for axis labels
+    FramePacer pacer{*this};
 };

@@ -12,7 +12,7 @@ void Toggle::setValue(bool on) {
     if (lit == on)
         return;
     lit = on;
-    update();
+    pacer.changed();
 }
 
 bool Toggle::Value() const { return lit; }
@@ -21,6 +21,8 @@ void Toggle::setLitColour(const QColor &colour) {
     litColour = colour;
     update();
 }
+
+FramePacer &Toggle::framePacer() { return pacer; }
 
 void Toggle::paintEvent(QPaintEvent *) {
     QPainter p(this);

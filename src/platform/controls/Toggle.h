@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/controls/FramePacer.h"
+
 #include <QColor>
 #include <QWidget>
 
@@ -11,6 +13,8 @@ public:
     bool Value() const;
     // The colour when lit; red by default, as the lamps show raised status bits.
     void setLitColour(const QColor &colour);
+    // Paces the repaints for the value; tests give it their clock.
+    FramePacer &framePacer();
 
 signals:
     void Click();
@@ -22,4 +26,5 @@ protected:
 private:
     bool lit = false;
     QColor litColour = QColor(0xE0, 0x20, 0x20);
+    FramePacer pacer{*this};
 };
