@@ -68,7 +68,7 @@ void ControlCentre::buildControls() {
         label->setProperty(RoleProperty, int(ChannelLabel));
         label->installEventFilter(this);
         visualdisplaytext[size_t(i)] = label;
-        setLabelColour(i, normalColour());
+        channelList.setState(i, ClickableLabelList::State::Plain);
     }
     for (int i = 0; i <= 30; ++i) {
         if (i == 29)

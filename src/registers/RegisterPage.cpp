@@ -117,7 +117,7 @@ void RegisterPage::buildList() {
                 label->setMouseTracking(true);
                 label->installEventFilter(this);
                 read_writedisplaytext[reg] = label;
-                setListState(reg, ListState::Plain);
+                registerList.setState(reg, ClickableLabelList::State::Plain);
                 grid->addWidget(label, slot % kListRows, slot / kListRows);
             }
         }
