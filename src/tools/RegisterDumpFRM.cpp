@@ -3,6 +3,7 @@
 #include "app/Guard.h"
 #include "app/Program.h"
 #include "mainwindow/MainForm.h"
+#include "platform/controls/NamedControl.h"
 #include "platform/controls/Percent.h"
 #include "platform/controls/PlatformMapping.h"
 #include "tools/DumpFile.h"
@@ -22,12 +23,6 @@
 #include <QVBoxLayout>
 
 namespace {
-QPushButton *button(const char *name, const QString &text, QWidget *parent) {
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(QLatin1String(name));
-    return b;
-}
-
 // The path as shown, and the file it stands for here when that differs.
 QString fileNamed(const QString &path) {
     const QString local = QDir::toNativeSeparators(dumpfile::localPath(path));
@@ -80,14 +75,12 @@ RegisterDumpFRM::RegisterDumpFRM(Program &program, QWidget *parent) : QDialog(pa
     layout->addWidget(ProgressBar1);
 
     auto *buttons = new QHBoxLayout;
-    DumpCMD = button("DumpCMD", QStringLiteral("Dump Now"), this);
-    StopDumpCMD = button("StopDumpCMD", QStringLiteral("Stop Dump"), this);
+    DumpCMD = commandButton("DumpCMD", QStringLiteral("Dump Now"), this);
+    StopDumpCMD = commandButton("StopDumpCMD", QStringLiteral("Stop Dump"), this);
     StopDumpCMD->setEnabled(false);
-    BrowseCMD = button("BrowseCMD", QStringLiteral("Browse"), this);
-    for (QPushButton *b : {DumpCMD, StopDumpCMD, BrowseCMD}) {
-        b->setAutoDefault(false);
+    BrowseCMD = commandButton("BrowseCMD", QStringLiteral("Browse"), this);
+    for (QPushButton *b : {DumpCMD, StopDumpCMD, BrowseCMD})
         buttons->addWidget(b);
-    }
     layout->addLayout(buttons);
 
     commonDialog.FileName = QStringLiteral("RegisterDump.txt");
