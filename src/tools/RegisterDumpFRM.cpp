@@ -7,19 +7,17 @@
 #include "platform/controls/Percent.h"
 #include "platform/controls/PlatformMapping.h"
 #include "tools/DumpFile.h"
+#include "tools/DumpRun.h"
 #include "tools/DumpSampleDrawing.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QVBoxLayout>
 
 namespace {
@@ -181,119 +179,36 @@ void RegisterDumpFRM::DumpCMD_Click() {
     // From here on the window may be closed while events are pumped: the run
     // keeps its own state and reaches the window only through `self`.
     QPointer<RegisterDumpFRM> self(this);
-    Program &prog = program;
-    auto burst = [&prog, &adapter](bool on) {
-        return guarded(prog, "DumpCMD_Click", [&] { adapter.setBurstMode(on); });
-    };
     auto windowGone = [&self] { return !self || self->closed; };
-
-    const QString path = DumpPath;
-    QFile file(dumpfile::localPath(path));
-    bool opened = false;
-    QString openError;
-    QString writeError;
-    bool writeFailed = false;
-    bool userStop = false;
-    auto noteWriteFailure = [&] {
-        writeFailed = true;
-        writeError = file.errorString();
-    };
-    burst(true);
-    [&] {
-        // Whatever ends the run, the file is closed, burst mode goes off and
-        // the window (if still open) is usable again.
-        const auto cleanUp = qScopeGuard([&] {
-            if (file.isOpen() && !writeFailed && !file.flush())
-                noteWriteFailure();
-            file.close();
-            burst(false);
-            if (!windowGone()) {
-                running = false;
-                SetControlsEnabled(true);
-            }
-        });
-        opened = file.open(QIODevice::WriteOnly | QIODevice::Append);
-        if (!opened) {
-            openError = file.errorString();
-            return;
-        }
-        running = true;
-        auto put = [&](const QByteArray &bytes) {
-            if (!writeFailed && file.write(bytes) != bytes.size())
-                noteWriteFailure();
-            return !writeFailed;
-        };
-        auto stopped = [&] { return windowGone() || self->StopDump; };
-        auto stepProgress = [&] {
+    const DumpWindow window{
+        [&] { return windowGone() || self->StopDump; },
+        [&] {
             if (!windowGone())
                 self->ProgressBar1->setValue(self->ProgressBar1->Value() + 1);
-        };
-        auto readOr = [&prog](auto &&read) {
-            int value = -1;
-            guarded(prog, "DumpCMD_Click", [&] { value = read(); });
-            return value;
-        };
+        },
+        [&] { return self ? self->now() : QDateTime::currentDateTime(); },
+        [&] {
+            if (!windowGone())
+                SetControlsEnabled(true);
+        }};
 
-        if (ram) {
-            const QDateTime at = now();
-            put(dumpfile::record("Start of RAM Dump" + dumpfile::ramStamp(at)));
-            for (int a = 0; a < 256 && !writeFailed; a += 8) {
-                int values[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
-                if (deviceKnown)
-                    for (int i = 0; i < 8; ++i)
-                        values[i] = readOr([&] { return adapter.portSMBus().ReadByte(device, uint8_t(a + i)); });
-                if (stopped()) {
-                    userStop = true;
-                    break;
-                }
-                put(dumpfile::ramRecord(a, values));
-                stepProgress();
-                QCoreApplication::processEvents();
-            }
-            if (!userStop)
-                put(dumpfile::record("End of RAM Dump" + dumpfile::ramStamp(at) + "**") + dumpfile::loneCRs());
-        }
-        if (eeprom && !userStop && !writeFailed) {
-            const QDateTime at = now();
-            put(dumpfile::record("\rStart of EEPROM Dump" + dumpfile::eepromStamp(at)));
-            for (int h = 0x80; h <= 0x9F && !userStop && !writeFailed; ++h) {
-                for (int l = 0; l < 256 && !writeFailed; l += 8) {
-                    int values[8];
-                    for (int i = 0; i < 8; ++i)
-                        values[i] =
-                            readOr([&] { return adapter.portEEPROM().EEPROMReadByte(uint8_t(h), uint8_t(l + i)); });
-                    if (stopped()) {
-                        userStop = true;
-                        break;
-                    }
-                    put(dumpfile::eepromRecord(h, l, values));
-                    stepProgress();
-                }
-                if (!userStop)
-                    QCoreApplication::processEvents();
-            }
-            if (!userStop)
-                put(dumpfile::record("\rEnd of EEPROM Dump" + dumpfile::eepromStamp(at) + "******") +
-                    dumpfile::loneCRs());
-        }
-        if (userStop)
-            put(dumpfile::record(dumpfile::stopRecordText(self ? self->now() : QDateTime::currentDateTime())) +
-                dumpfile::loneCRs());
-    }();
+    const QString path = DumpPath;
+    const DumpOutcome outcome =
+        runDump(program, adapter, {path, ram, eeprom, deviceKnown, device}, window, "DumpCMD_Click");
     if (windowGone())
         return;
-    if (!opened) {
-        showProblem(QStringLiteral("The file %1 could not be opened: %2").arg(fileNamed(path), openError));
+    if (!outcome.opened) {
+        showProblem(QStringLiteral("The file %1 could not be opened: %2").arg(fileNamed(path), outcome.openError));
         return;
     }
     QStringList problems;
-    if (writeFailed)
-        problems << QStringLiteral("The file %1 could not be written: %2").arg(fileNamed(path), writeError);
+    if (outcome.writeFailed)
+        problems << QStringLiteral("The file %1 could not be written: %2").arg(fileNamed(path), outcome.writeError);
     if (ram && !deviceKnown)
         problems << QStringLiteral("The device address could not be read, so no register was read: "
                                    "every RAM entry of this dump shows \"??\".");
     if (!problems.isEmpty())
         showProblem(problems.join(QLatin1Char('\n')));
-    if (!userStop && !writeFailed)
+    if (!outcome.userStop && !outcome.writeFailed)
         ProgressBar1->setValue(0);
 }

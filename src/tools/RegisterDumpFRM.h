@@ -26,7 +26,6 @@ public:
 
     QString DumpPath;
     bool StopDump = false;
-    bool dumping() const { return running; }
 
     QCheckBox *RAMSettingsCHK;
     QCheckBox *EEPROMSettingsCHK;
@@ -52,6 +51,5 @@ private:
     bool pathIsValid() const;
 
     Program &program;
-    bool running = false;
     bool closed = false;
 };
