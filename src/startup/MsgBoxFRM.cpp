@@ -6,7 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-MsgBoxFRM::MsgBoxFRM(Program &program, QWidget *parent) : QDialog(parent), program(program) {
+MsgBoxFRM::MsgBoxFRM(Program &, QWidget *parent) : QDialog(parent) {
     setObjectName(QStringLiteral("MsgBoxFRM"));
     setWindowTitle(QStringLiteral("Message Box"));
     setFixedSize(twips(3435), twips(1215));

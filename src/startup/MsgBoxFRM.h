@@ -36,6 +36,5 @@ protected:
 private:
     void answer(uint8_t response);
 
-    Program &program;
     bool answered = false;
 };
