@@ -5,6 +5,7 @@
 #include "device/LinkSettings.h"
 #include "mainwindow/MainForm.h"
 #include "platform/controls/LGauge.h"
+#include "platform/controls/NamedControl.h"
 #include "platform/controls/PlatformMapping.h"
 #include "platform/controls/SSTab.h"
 #include "platform/controls/Strip.h"
@@ -33,10 +34,6 @@ const char *const ChannelCaptions[32] = {
 constexpr int LampBeside[32] = {-1, -1, -1, 0,  2,  3,  4,  20, 1,  21, 22, 23, 24, 25, 26, 5,
                                 6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 27, 28};
 
-QString name(const char *base, int index) {
-    return QStringLiteral("%1(%2)").arg(QLatin1String(base)).arg(index);
-}
-
 // Text on the dark list background.
 QColor noteColour() { return QColor(0xE0, 0xE0, 0xE0); }
 
@@ -62,19 +59,19 @@ void ControlCentre::buildControls() {
     // Channel list labels: the group labels above the tabs, the channels on them.
     for (int i = 0; i < 32; ++i) {
         auto *label = new QLabel(QString::fromLatin1(ChannelCaptions[i]), this);
-        label->setObjectName(name("visualdisplaytext", i));
+        label->setObjectName(controlArrayName("visualdisplaytext", i));
         label->setMouseTracking(true);
         label->setProperty(IndexProperty, i);
         label->setProperty(RoleProperty, int(ChannelLabel));
         label->installEventFilter(this);
         visualdisplaytext[size_t(i)] = label;
-        setLabelColour(i, normalColour());
+        channelList.setState(i, ClickableLabelList::State::Plain);
     }
     for (int i = 0; i <= 30; ++i) {
         if (i == 29)
             continue;
         auto *lamp = new Toggle(this);
-        lamp->setObjectName(name("SSPanel11", i));
+        lamp->setObjectName(controlArrayName("SSPanel11", i));
         lamp->setToolTip(QStringLiteral("Interrupt Status"));
         lamp->setFixedSize(14, 14);
         const auto index = int16_t(i);
@@ -84,7 +81,7 @@ void ControlCentre::buildControls() {
     }
     for (int i = 0; i < 3; ++i) {
         auto *note = new QLabel(QStringLiteral("Only available functions will appear here."), this);
-        note->setObjectName(name("Information", i));
+        note->setObjectName(controlArrayName("Information", i));
         note->setWordWrap(true);
         Information[size_t(i)] = note;
     }
@@ -164,7 +161,7 @@ void ControlCentre::buildControls() {
         pin->setFont(small);
         for (int index : {17 + k, k}) { // the placeholder first, so the state covers it
             auto *label = new QLabel(index < 17 ? QStringLiteral("0") : QStringLiteral("--"), SSPanel2);
-            label->setObjectName(name("GPIO", index));
+            label->setObjectName(controlArrayName("GPIO", index));
             label->setGeometry(cell);
             label->setAlignment(Qt::AlignCenter);
             label->setAutoFillBackground(true);

@@ -1,8 +1,8 @@
 #pragma once
 #include "mainwindow/ControlCentreState.h"
+#include "platform/controls/ClickableLabelList.h"
 #include "platform/controls/SSPanel.h"
 
-#include <QColor>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -53,12 +53,6 @@ public:
     void visualdisplaytext_MouseMove(int16_t index);
     void DeselectOtherDisplayLabels();
     void ApplyDisplaySelection();
-    QColor labelColour(int index) const;
-    void setLabelColour(int index, const QColor &colour);
-    static QColor normalColour();
-    static QColor hoveredColour();
-    static QColor chosenColour();
-    static QColor chosenHoveredColour();
 
     // --- gauge scales and layouts (ControlCentreGauge.cpp) ---
     void GaugeScaleTemperature();
@@ -98,6 +92,7 @@ public:
 
     // Controls, by their names.
     std::array<QLabel *, 32> visualdisplaytext{};
+    ClickableLabelList channelList{visualdisplaytext};
     LGauge *limits_gauge = nullptr;
     Strip *MainStripChart = nullptr;
     SSTab *BargraphTab = nullptr;
@@ -118,8 +113,6 @@ private:
     void buildControls();
     uint8_t readRegister(uint8_t reg);
     void writeRegister(uint8_t reg, uint8_t value);
-    void loseHover(int index);
-    void gainHover(int index);
     void applyGaugeScale(int channel);
     void loadLimitPointers(int channel);
     void showChipLimits();

@@ -63,9 +63,9 @@ void ControlCentre::WriteDefaultLimits() {
 void ControlCentre::StartVisualMonitoring() {
     BargraphTab->setCurrentTab(0);
     visualdisplaytext_Click(3);
-    setLabelColour(3, chosenColour());
+    channelList.setState(3, ClickableLabelList::State::Marked);
     visualdisplaytext_Click(0);
-    setLabelColour(0, chosenColour());
+    channelList.setState(0, ClickableLabelList::State::Marked);
     StopVisualTimers();
     writeRegister(0x00, MonitorAndInterrupts);
     RefreshControlCentre();

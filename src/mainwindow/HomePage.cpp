@@ -1,5 +1,6 @@
 #include "mainwindow/HomePage.h"
 
+#include "platform/controls/NamedControl.h"
 #include "startup/ProgramInfo.h"
 #include "startup/ProgramPicture.h"
 
@@ -39,7 +40,7 @@ HomePage::HomePage(QWidget *parent) : SSPanel(parent) {
 
     for (int i = 0; i < DescriptionCount; ++i) {
         auto *l = new QLabel(descriptionText(i), this);
-        l->setObjectName(QStringLiteral("lblDescription(%1)").arg(i));
+        l->setObjectName(controlArrayName("lblDescription", i));
         l->adjustSize();
         l->setAutoFillBackground(true); // the lines of later buttons pass behind it
         lblDescription[size_t(i)] = l;

@@ -3,6 +3,7 @@
 #include "app/Guard.h"
 #include "app/Program.h"
 #include "mainwindow/MainForm.h"
+#include "platform/controls/NamedControl.h"
 #include "platform/controls/QorTXT.h"
 
 #include <QCheckBox>
@@ -42,27 +43,15 @@ QLabel *cell(const QString &text, const QColor &background, QWidget *parent) {
     return l;
 }
 
-QString indexed(const char *name, int index) {
-    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
-}
-
-QPushButton *button(const char *name, const QString &caption, QWidget *parent) {
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    return b;
-}
-
 QLabel *pecLabel(const char *name, QWidget *parent) {
-    auto *l = new QLabel(NotShown, parent);
-    l->setObjectName(QLatin1String(name));
+    auto *l = namedControl<QLabel>(name, NotShown, parent);
     l->setMinimumWidth(36);
     fill(l, QPalette::WindowText, pecTextColour());
     return l;
 }
 
 QorTXT *hexBox(const char *name, const QString &initial, QWidget *parent) {
-    auto *t = new QorTXT(QorTXT::Base::Hexadecimal, initial, parent);
-    t->setObjectName(QLatin1String(name));
+    auto *t = namedControl<QorTXT>(name, QorTXT::Base::Hexadecimal, initial, parent);
     t->setMaximumWidth(60);
     return t;
 }
@@ -105,8 +94,8 @@ void BlockPage::buildControls() {
     side->addLayout(rows);
 
     auto *transfer = new QHBoxLayout;
-    BlockReadCMD = button("BlockReadCMD", QStringLiteral("Block Read"), this);
-    BlockWriteCMD = button("BlockWriteCMD", QStringLiteral("Block Write"), this);
+    BlockReadCMD = namedControl<QPushButton>("BlockReadCMD", QStringLiteral("Block Read"), this);
+    BlockWriteCMD = namedControl<QPushButton>("BlockWriteCMD", QStringLiteral("Block Write"), this);
     transfer->addWidget(BlockReadCMD);
     transfer->addWidget(BlockWriteCMD);
     side->addLayout(transfer);
@@ -144,21 +133,21 @@ void BlockPage::buildControls() {
 
     auto *useful = new QGroupBox(QStringLiteral("Useful Functions"), this);
     auto *usefulRow = new QVBoxLayout(useful);
-    RandDataFillCMD = button("RandDataFillCMD", QStringLiteral("Random Data Fill"), useful);
-    ReadDataFillCMD = button("ReadDataFillCMD", QStringLiteral("Read Data Fill"), useful);
+    RandDataFillCMD = namedControl<QPushButton>("RandDataFillCMD", QStringLiteral("Random Data Fill"), useful);
+    ReadDataFillCMD = namedControl<QPushButton>("ReadDataFillCMD", QStringLiteral("Read Data Fill"), useful);
     usefulRow->addWidget(RandDataFillCMD);
     usefulRow->addWidget(ReadDataFillCMD);
     side->addWidget(useful);
 
     auto *clean = new QGroupBox(QStringLiteral("Clean Up Display"), this);
     auto *cleanRow = new QVBoxLayout(clean);
-    ClearFcsCMD = button("ClearFcsCMD", QStringLiteral("Clear Fcs"), clean);
-    ClearReadCMD = button("ClearReadCMD", QStringLiteral("Clear Read"), clean);
+    ClearFcsCMD = namedControl<QPushButton>("ClearFcsCMD", QStringLiteral("Clear Fcs"), clean);
+    ClearReadCMD = namedControl<QPushButton>("ClearReadCMD", QStringLiteral("Clear Read"), clean);
     cleanRow->addWidget(ClearFcsCMD);
     cleanRow->addWidget(ClearReadCMD);
     side->addWidget(clean);
 
-    EraseEEPROMCMD = button("EraseEEPROMCMD", QStringLiteral("Erase EEPROM"), this);
+    EraseEEPROMCMD = namedControl<QPushButton>("EraseEEPROMCMD", QStringLiteral("Erase EEPROM"), this);
     side->addWidget(EraseEEPROMCMD);
 
     auto *key = new QGroupBox(QStringLiteral("Key"), this);
@@ -188,15 +177,15 @@ void BlockPage::buildControls() {
         const int row = 1 + (k - 1) % half;
         const int col = ((k - 1) / half) * 5;
         DataByteLBL[k] = cell(QString::number(k), byteNumberColour(), this);
-        DataByteLBL[k]->setObjectName(indexed("DataByteLBL", k));
+        DataByteLBL[k]->setObjectName(controlArrayName("DataByteLBL", k));
         BlockWriteTXT[k] = new QorTXT(QorTXT::Base::Hexadecimal, QStringLiteral("00"), this);
-        BlockWriteTXT[k]->setObjectName(indexed("BlockWriteTXT", k));
+        BlockWriteTXT[k]->setObjectName(controlArrayName("BlockWriteTXT", k));
         BlockWriteTXT[k]->setMaximumWidth(60);
         fill(BlockWriteTXT[k], QPalette::Base, dataToWriteColour());
         ReadDataLBL[k] = cell(NotShown, readDataColour(), this);
-        ReadDataLBL[k]->setObjectName(indexed("ReadDataLBL", k));
+        ReadDataLBL[k]->setObjectName(controlArrayName("ReadDataLBL", k));
         FcsLBL[k] = cell(NotShown, pecColour(), this);
-        FcsLBL[k]->setObjectName(indexed("FcsLBL", k));
+        FcsLBL[k]->setObjectName(controlArrayName("FcsLBL", k));
         table->addWidget(DataByteLBL[k], row, col);
         table->addWidget(BlockWriteTXT[k], row, col + 1);
         table->addWidget(ReadDataLBL[k], row, col + 2);

@@ -2,6 +2,7 @@
 
 #include "app/Guard.h"
 #include "app/Program.h"
+#include "platform/controls/NamedControl.h"
 #include "platform/controls/PlatformMapping.h"
 #include "platform/controls/QorTXT.h"
 #include "platform/controls/SSRibbon.h"
@@ -111,12 +112,12 @@ void RegisterPage::buildList() {
             for (int reg = first; reg <= last; ++reg, ++slot) {
                 const RegisterTable::RegisterEntry *entry = RegisterTable::entry(reg);
                 QLabel *label = plainLabel(QString::fromLatin1(entry->listCaption),
-                                           QStringLiteral("read_writedisplaytext(%1)").arg(reg), sheet);
+                                           controlArrayName("read_writedisplaytext", reg), sheet);
                 label->setProperty(kListIndex, reg);
                 label->setMouseTracking(true);
                 label->installEventFilter(this);
                 read_writedisplaytext[reg] = label;
-                setListState(reg, ListState::Plain);
+                registerList.setState(reg, ClickableLabelList::State::Plain);
                 grid->addWidget(label, slot % kListRows, slot / kListRows);
             }
         }
@@ -174,7 +175,7 @@ QWidget *RegisterPage::buildBitDigits() {
     for (int n = 7; n >= 0; --n) {
         const int column = 7 - n;
         bitname[n] = new BitNameLabel(QStringLiteral("Bit ") + QString::number(n), BitDigitsPanel);
-        bitname[n]->setObjectName(QStringLiteral("bitname(%1)").arg(n));
+        bitname[n]->setObjectName(controlArrayName("bitname", n));
         bitname[n]->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
         bitname[n]->setFont(small);
         bitname[n]->setMinimumWidth(columnWidth);

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/controls/ClickableLabelList.h"
 #include "platform/controls/SSPanel.h"
 
 #include <QString>
@@ -36,10 +37,6 @@ public:
     void ReadAndShowRegister();
     void UpdateBitDisplay();
 
-    // The list state of a label lives in its text colour.
-    enum class ListState { Plain, Lit, Marked, MarkedLit, Other };
-    ListState listState(int index) const;
-
     // --- writing (RegisterPageWriting.cpp) ---
     void bit0_Click() { bitClick(0); }
     void bit1_Click() { bitClick(1); }
@@ -74,6 +71,7 @@ public:
     // Controls.
     SSTab *RWTAB = nullptr;
     std::array<QLabel *, RegisterLabelCount> read_writedisplaytext{};
+    ClickableLabelList registerList{read_writedisplaytext};
     QLabel *current_reg_type_label = nullptr;
     QLabel *current_reg_address_label = nullptr;
     QLabel *p_Value_read_hex_label = nullptr;
@@ -101,8 +99,6 @@ private:
     // Writes one typed value to CurrentRegister and mirrors it into the other
     // box; `value` is empty for a text that is no byte.
     void enterValue(QorTXT *box, QorTXT *mirror, std::optional<uint8_t> value, const QString &refusal);
-
-    void setListState(int index, ListState state);
 
     MainForm &form;
     Program &program;

@@ -4,6 +4,7 @@
 #include "app/Program.h"
 #include "device/Numeric.h"
 #include "mainwindow/MainForm.h"
+#include "platform/controls/NamedControl.h"
 #include "platform/controls/PlatformMapping.h"
 #include "platform/osinfo/OSInfo.h"
 #include "startup/InitFormSupport.h"
@@ -30,8 +31,7 @@ constexpr int PanelWidth = 4575;
 constexpr int PanelHeight = 2828;
 
 QLabel *label(QWidget *parent, const char *name, const QString &text, QRect geometry, bool wrap = true) {
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(QString::fromLatin1(name));
+    auto *l = namedControl<QLabel>(name, text, parent);
     l->setGeometry(geometry);
     l->setWordWrap(wrap);
     l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -39,10 +39,8 @@ QLabel *label(QWidget *parent, const char *name, const QString &text, QRect geom
 }
 
 QPushButton *button(QWidget *parent, const char *name, const QString &text, QRect geometry) {
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
+    auto *b = commandButton(name, text, parent);
     b->setGeometry(geometry);
-    b->setAutoDefault(false);
     return b;
 }
 
@@ -54,8 +52,7 @@ void placePanel(QFrame *f, bool inView) {
 }
 
 QFrame *panel(QWidget *parent, const char *name, bool inView) {
-    auto *f = new QFrame(parent);
-    f->setObjectName(QString::fromLatin1(name));
+    auto *f = namedControl<QFrame>(name, parent);
     f->setFrameStyle(QFrame::NoFrame);
     f->resize(twips(PanelWidth), twips(PanelHeight));
     placePanel(f, inView);

@@ -14,7 +14,7 @@ constexpr int MessageHeight = 615;
 constexpr int ButtonsTop = 840;
 } // namespace
 
-MsgBoxFRM::MsgBoxFRM(Program &program, QWidget *parent) : QDialog(parent), program(program) {
+MsgBoxFRM::MsgBoxFRM(Program &, QWidget *parent) : QDialog(parent) {
     setObjectName(QStringLiteral("MsgBoxFRM"));
     setWindowTitle(QStringLiteral("Message Box"));
     setFixedSize(twips(ClientWidth), twips(ClientHeight));

@@ -39,6 +39,5 @@ private:
     // Gives the label the height its message needs, never less than its own.
     void fitMessage();
 
-    Program &program;
     bool answered = false;
 };

@@ -9,7 +9,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-frmAbout::frmAbout(Program &program, QWidget *parent) : QDialog(parent), program(program) {
+frmAbout::frmAbout(Program &, QWidget *parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmAbout"));
     setFixedSize(twips(5730), twips(3420));
 

@@ -29,7 +29,4 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-
-private:
-    Program &program;
 };

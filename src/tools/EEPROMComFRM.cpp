@@ -3,6 +3,7 @@
 #include "app/Program.h"
 #include "device/Numeric.h"
 #include "mainwindow/MainForm.h"
+#include "platform/controls/NamedControl.h"
 #include "platform/controls/QorTXT.h"
 #include "tools/EepromModes.h"
 
@@ -24,23 +25,6 @@
 #include <QVBoxLayout>
 
 const QString EEPROMComFRM::SkippedText = QStringLiteral("--");
-
-namespace {
-QString indexed(const char *name, int i) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i); }
-
-QPushButton *button(const QString &text, const QString &name, QWidget *parent) {
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false); // Enter in an entry box must not press a button
-    return b;
-}
-
-QGroupBox *frame(const QString &caption, const QString &name, QWidget *parent) {
-    auto *f = new QGroupBox(caption, parent);
-    f->setObjectName(name);
-    return f;
-}
-} // namespace
 
 EEPROMComFRM::EEPROMComFRM(Program &program, QWidget *parent) : QDialog(parent), program(program) {
     setObjectName(QStringLiteral("EEPROMComFRM"));
@@ -85,22 +69,22 @@ EEPROMComFRM::~EEPROMComFRM() {
 }
 
 void EEPROMComFRM::buildRows() {
-    RWFrame = frame(QString(), QStringLiteral("RWFrame"), this);
+    RWFrame = namedControl<QGroupBox>("RWFrame", QString(), this);
     auto *grid = new QGridLayout(RWFrame);
     grid->setVerticalSpacing(2);
     for (int i = 0; i < RowCount; ++i) {
         AddrptrTXT[i] = new QorTXT(QorTXT::Base::Hexadecimal, num::hex(unsigned(i)), RWFrame);
-        AddrptrTXT[i]->setObjectName(indexed("AddrptrTXT", i));
-        ReadByteCMD[i] = button(QStringLiteral("<<Read"), indexed("ReadByteCMD", i), RWFrame);
+        AddrptrTXT[i]->setObjectName(controlArrayName("AddrptrTXT", i));
+        ReadByteCMD[i] = commandButton(controlArrayName("ReadByteCMD", i), QStringLiteral("<<Read"), RWFrame);
         ReadLBL[i] = new QLabel(QStringLiteral("00"), RWFrame);
-        ReadLBL[i]->setObjectName(indexed("ReadLBL", i));
+        ReadLBL[i]->setObjectName(controlArrayName("ReadLBL", i));
         ReadLBL[i]->setFrameShape(QFrame::Panel);
         ReadLBL[i]->setFrameShadow(QFrame::Sunken);
         ReadLBL[i]->setAlignment(Qt::AlignCenter);
         ReadLBL[i]->setMinimumWidth(36);
-        WriteByteCMD[i] = button(QStringLiteral("Write>>"), indexed("WriteByteCMD", i), RWFrame);
+        WriteByteCMD[i] = commandButton(controlArrayName("WriteByteCMD", i), QStringLiteral("Write>>"), RWFrame);
         WriteDataTXT[i] = new QorTXT(QorTXT::Base::Hexadecimal, QStringLiteral("0"), RWFrame);
-        WriteDataTXT[i]->setObjectName(indexed("WriteDataTXT", i));
+        WriteDataTXT[i]->setObjectName(controlArrayName("WriteDataTXT", i));
         for (QorTXT *box : {AddrptrTXT[i], WriteDataTXT[i]})
             box->setFixedWidth(48);
         grid->addWidget(AddrptrTXT[i], i, 0);
@@ -112,11 +96,11 @@ void EEPROMComFRM::buildRows() {
 }
 
 void EEPROMComFRM::buildSideFrames() {
-    CommandFrame = frame(QStringLiteral("Command"), QStringLiteral("CommandFrame"), this);
-    AutoReadCHK = button(QStringLiteral("AutoRead is Off"), QStringLiteral("AutoReadCHK"), CommandFrame);
+    CommandFrame = namedControl<QGroupBox>("CommandFrame", QStringLiteral("Command"), this);
+    AutoReadCHK = commandButton("AutoReadCHK", QStringLiteral("AutoRead is Off"), CommandFrame);
     AutoReadCHK->setCheckable(true);
-    ReadAllCMD = button(QStringLiteral("Read All"), QStringLiteral("ReadAllCMD"), CommandFrame);
-    WriteALLCMD = button(QStringLiteral("Write All"), QStringLiteral("WriteALLCMD"), CommandFrame);
+    ReadAllCMD = commandButton("ReadAllCMD", QStringLiteral("Read All"), CommandFrame);
+    WriteALLCMD = commandButton("WriteALLCMD", QStringLiteral("Write All"), CommandFrame);
     RWAllProgress = new QProgressBar(CommandFrame);
     RWAllProgress->setObjectName(QStringLiteral("RWAllProgress"));
     RWAllProgress->setRange(0, RowCount - 1);
@@ -128,14 +112,14 @@ void EEPROMComFRM::buildSideFrames() {
     command->addWidget(WriteALLCMD);
     command->addWidget(RWAllProgress);
 
-    CloseFrame = frame(QString(), QStringLiteral("CloseFrame"), this);
-    CloseCMD = button(QStringLiteral("Close Current"), QStringLiteral("CloseCMD"), CloseFrame);
-    CloseAllCMD = button(QStringLiteral("Close All"), QStringLiteral("CloseAllCMD"), CloseFrame);
+    CloseFrame = namedControl<QGroupBox>("CloseFrame", QString(), this);
+    CloseCMD = commandButton("CloseCMD", QStringLiteral("Close Current"), CloseFrame);
+    CloseAllCMD = commandButton("CloseAllCMD", QStringLiteral("Close All"), CloseFrame);
     auto *close = new QVBoxLayout(CloseFrame);
     close->addWidget(CloseCMD);
     close->addWidget(CloseAllCMD);
 
-    EEPROMFrame = frame(QStringLiteral("EEPROM"), QStringLiteral("EEPROMFrame"), this);
+    EEPROMFrame = namedControl<QGroupBox>("EEPROMFrame", QStringLiteral("EEPROM"), this);
     AccessEEPROMCHK = new QCheckBox(QStringLiteral("Access EEPROM"), EEPROMFrame);
     AccessEEPROMCHK->setObjectName(QStringLiteral("AccessEEPROMCHK"));
     EEPROMHighByteCOMBO = new QComboBox(EEPROMFrame);
@@ -152,21 +136,21 @@ void EEPROMComFRM::buildSideFrames() {
     EEPROMHighByteLBL = new QLabel(QStringLiteral("00"), this);
     EEPROMHighByteLBL->setObjectName(QStringLiteral("EEPROMHighByteLBL"));
 
-    AutoFillFrame = frame(QStringLiteral("Auto Fill"), QStringLiteral("AutoFillFrame"), this);
-    RandomFillCMD = button(QStringLiteral("Random Data Fill"), QStringLiteral("RandomFillCMD"), AutoFillFrame);
-    ReadDataFillCMD = button(QStringLiteral("Read Data Fill"), QStringLiteral("ReadDataFillCMD"), AutoFillFrame);
-    ADDPTRFillCMD = button(QStringLiteral("Address Ptr Fill"), QStringLiteral("ADDPTRFillCMD"), AutoFillFrame);
+    AutoFillFrame = namedControl<QGroupBox>("AutoFillFrame", QStringLiteral("Auto Fill"), this);
+    RandomFillCMD = commandButton("RandomFillCMD", QStringLiteral("Random Data Fill"), AutoFillFrame);
+    ReadDataFillCMD = commandButton("ReadDataFillCMD", QStringLiteral("Read Data Fill"), AutoFillFrame);
+    ADDPTRFillCMD = commandButton("ADDPTRFillCMD", QStringLiteral("Address Ptr Fill"), AutoFillFrame);
     auto *fill = new QVBoxLayout(AutoFillFrame);
     fill->addWidget(RandomFillCMD);
     fill->addWidget(ReadDataFillCMD);
     fill->addWidget(ADDPTRFillCMD);
 
-    LegendFrame = frame(QStringLiteral("Legend"), QStringLiteral("LegendFrame"), this);
+    LegendFrame = namedControl<QGroupBox>("LegendFrame", QStringLiteral("Legend"), this);
     auto *legend = new QHBoxLayout(LegendFrame);
     for (const char *text : {"Address Pointer", "Read Data", "Write Data"})
         legend->addWidget(new QLabel(QString::fromLatin1(text), LegendFrame), 1, Qt::AlignHCenter);
 
-    Frame1 = frame(QStringLiteral("Notes"), QStringLiteral("Frame1"), this);
+    Frame1 = namedControl<QGroupBox>("Frame1", QStringLiteral("Notes"), this);
     auto *note = new QLabel(
         QStringLiteral("When auto-erasing EEPROM, all pages associated with the selected high byte will be erased. "),
         Frame1);

@@ -4,6 +4,7 @@
 #include "app/Program.h"
 #include "device/Numeric.h"
 #include "input/TypedValue.h"
+#include "platform/controls/NamedControl.h"
 #include "tools/EepromModes.h"
 #include "tools/WaitSeconds.h"
 
@@ -21,19 +22,6 @@
 namespace {
 constexpr int PagesPerHighByte = 4;
 constexpr int ProgressMaximum = 31;
-
-QLabel *namedLabel(const QString &name, const QString &text, QWidget *parent) {
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(name);
-    return label;
-}
-
-QPushButton *namedButton(const QString &name, const QString &text, QWidget *parent) {
-    auto *button = new QPushButton(text, parent);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    return button;
-}
 
 // The row labels only ever hold list texts; anything else must not reach the bus.
 uint8_t hexByte(const QString &text) {
@@ -55,17 +43,16 @@ EraseEEPROMFRM::EraseEEPROMFRM(Program &program, QWidget *parent) : QDialog(pare
     EEPROMHighByteCOMBO = new QComboBox(pageFrame);
     EEPROMHighByteCOMBO->setObjectName(QStringLiteral("EEPROMHighByteCOMBO"));
     pageGrid->addWidget(EEPROMHighByteCOMBO, 1, 0);
-    HighByteLBL[4] = namedLabel(QStringLiteral("HighByteLBL(4)"), QStringLiteral("High Byte"), pageFrame);
-    LowByteLBL[4] = namedLabel(QStringLiteral("LowByteLBL(4)"), QStringLiteral("Low Byte"), pageFrame);
+    HighByteLBL[4] = namedControl<QLabel>(controlArrayName("HighByteLBL", 4), QStringLiteral("High Byte"), pageFrame);
+    LowByteLBL[4] = namedControl<QLabel>(controlArrayName("LowByteLBL", 4), QStringLiteral("Low Byte"), pageFrame);
     pageGrid->addWidget(HighByteLBL[4], 0, 1);
     pageGrid->addWidget(LowByteLBL[4], 0, 2);
     static const char *const lowBytes[PagesPerHighByte] = {"00", "40", "80", "C0"};
     for (int r = 0; r < PagesPerHighByte; ++r) {
-        HighByteLBL[r] = namedLabel(QStringLiteral("HighByteLBL(%1)").arg(r), QString(), pageFrame);
-        LowByteLBL[r] = namedLabel(QStringLiteral("LowByteLBL(%1)").arg(r), QString::fromLatin1(lowBytes[r]),
-                                   pageFrame);
-        ErasePageCMD[r] = namedButton(QStringLiteral("ErasePageCMD(%1)").arg(r), QStringLiteral("Erase>>"),
-                                      pageFrame);
+        HighByteLBL[r] = namedControl<QLabel>(controlArrayName("HighByteLBL", r), QString(), pageFrame);
+        LowByteLBL[r] =
+            namedControl<QLabel>(controlArrayName("LowByteLBL", r), QString::fromLatin1(lowBytes[r]), pageFrame);
+        ErasePageCMD[r] = commandButton(controlArrayName("ErasePageCMD", r), QStringLiteral("Erase>>"), pageFrame);
         pageGrid->addWidget(HighByteLBL[r], r + 1, 1);
         pageGrid->addWidget(LowByteLBL[r], r + 1, 2);
         pageGrid->addWidget(ErasePageCMD[r], r + 1, 3);
@@ -74,15 +61,15 @@ EraseEEPROMFRM::EraseEEPROMFRM(Program &program, QWidget *parent) : QDialog(pare
     auto *fullFrame = new QGroupBox(QStringLiteral("Full Erase"), this);
     auto *fullLayout = new QVBoxLayout(fullFrame);
     auto *fullButtons = new QHBoxLayout;
-    EraseAllCMD = namedButton(QStringLiteral("EraseAllCMD"), QStringLiteral("Erase All EEPROM"), fullFrame);
-    StopEraseCMD = namedButton(QStringLiteral("StopEraseCMD"), QStringLiteral("Stop Erase"), fullFrame);
+    EraseAllCMD = commandButton("EraseAllCMD", QStringLiteral("Erase All EEPROM"), fullFrame);
+    StopEraseCMD = commandButton("StopEraseCMD", QStringLiteral("Stop Erase"), fullFrame);
     StopEraseCMD->setEnabled(false);
     fullButtons->addWidget(EraseAllCMD);
     fullButtons->addWidget(StopEraseCMD);
     fullLayout->addLayout(fullButtons);
     auto *position = new QHBoxLayout;
-    HighByteVaueLBL = namedLabel(QStringLiteral("HighByteVaueLBL"), QStringLiteral("00"), fullFrame);
-    LowByteValueLBL = namedLabel(QStringLiteral("LowByteValueLBL"), QStringLiteral("00"), fullFrame);
+    HighByteVaueLBL = namedControl<QLabel>("HighByteVaueLBL", QStringLiteral("00"), fullFrame);
+    LowByteValueLBL = namedControl<QLabel>("LowByteValueLBL", QStringLiteral("00"), fullFrame);
     position->addWidget(new QLabel(QStringLiteral("High Byte:"), fullFrame));
     position->addWidget(HighByteVaueLBL);
     position->addWidget(new QLabel(QStringLiteral("Low Byte:"), fullFrame));
@@ -97,7 +84,7 @@ EraseEEPROMFRM::EraseEEPROMFRM(Program &program, QWidget *parent) : QDialog(pare
     TotalProgress->setTextVisible(false);
     fullLayout->addWidget(TotalProgress);
 
-    CloseCMD = namedButton(QStringLiteral("CloseCMD"), QStringLiteral("Close"), this);
+    CloseCMD = commandButton("CloseCMD", QStringLiteral("Close"), this);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(pageFrame);

@@ -2,6 +2,7 @@
 
 #include "app/Guard.h"
 #include "app/Program.h"
+#include "platform/controls/NamedControl.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -33,12 +34,6 @@ void choose(QComboBox *list, const QString &text) { list->setCurrentIndex(list->
 
 bool shows(const QComboBox *list, const QString &text) { return list->currentText() == text; }
 
-QComboBox *namedList(const QString &name, QWidget *parent) {
-    auto *list = new QComboBox(parent);
-    list->setObjectName(name);
-    return list;
-}
-
 QLabel *caption(const QString &text, QWidget *parent) { return new QLabel(text, parent); }
 } // namespace
 
@@ -48,17 +43,13 @@ GPIOConfigFRM::GPIOConfigFRM(Program &program, QWidget *parent) : QDialog(parent
     setAttribute(Qt::WA_DeleteOnClose);
 
     for (int n = 0; n < PinCount; ++n) {
-        DirectionCombo[n] = namedList(QStringLiteral("DirectionCombo(%1)").arg(n), this);
-        Polarity[n] = namedList(QStringLiteral("Polarity(%1)").arg(n), this);
+        DirectionCombo[n] = namedControl<QComboBox>(controlArrayName("DirectionCombo", n), this);
+        Polarity[n] = namedControl<QComboBox>(controlArrayName("Polarity", n), this);
     }
     for (int k = 0; k < FunctionLists; ++k)
-        EnabledCOMBO[k] = namedList(QStringLiteral("EnabledCOMBO(%1)").arg(k), this);
-    ReadAgainCMD = new QPushButton(QStringLiteral("Read Settings from QRX7440 again."), this);
-    ReadAgainCMD->setObjectName(QStringLiteral("ReadAgainCMD"));
-    ReadAgainCMD->setAutoDefault(false);
-    CloseCMD = new QPushButton(QStringLiteral("Close"), this);
-    CloseCMD->setObjectName(QStringLiteral("CloseCMD"));
-    CloseCMD->setAutoDefault(false);
+        EnabledCOMBO[k] = namedControl<QComboBox>(controlArrayName("EnabledCOMBO", k), this);
+    ReadAgainCMD = commandButton("ReadAgainCMD", QStringLiteral("Read Settings from QRX7440 again."), this);
+    CloseCMD = commandButton("CloseCMD", QStringLiteral("Close"), this);
 
     // Two rows of pins: GPIO 0..7 with their fan functions, then GPIO 8..16
     // with the THERM function of GPIO 16 under its column.

@@ -2,31 +2,24 @@
 
 #include "app/Guard.h"
 #include "app/Program.h"
+#include "platform/controls/NamedControl.h"
 #include "platform/controls/Percent.h"
 #include "platform/controls/PlatformMapping.h"
 #include "tools/DumpFile.h"
+#include "tools/DumpRun.h"
 #include "tools/DumpSampleDrawing.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QVBoxLayout>
 
 namespace {
-QPushButton *button(const char *name, const QString &text, QWidget *parent) {
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(QLatin1String(name));
-    return b;
-}
-
 // The path as shown, and the file it stands for here when that differs.
 QString fileNamed(const QString &path) {
     const QString local = QDir::toNativeSeparators(dumpfile::localPath(path));
@@ -79,14 +72,12 @@ RegisterDumpFRM::RegisterDumpFRM(Program &program, QWidget *parent) : QDialog(pa
     layout->addWidget(ProgressBar1);
 
     auto *buttons = new QHBoxLayout;
-    DumpCMD = button("DumpCMD", QStringLiteral("Dump Now"), this);
-    StopDumpCMD = button("StopDumpCMD", QStringLiteral("Stop Dump"), this);
+    DumpCMD = commandButton("DumpCMD", QStringLiteral("Dump Now"), this);
+    StopDumpCMD = commandButton("StopDumpCMD", QStringLiteral("Stop Dump"), this);
     StopDumpCMD->setEnabled(false);
-    BrowseCMD = button("BrowseCMD", QStringLiteral("Browse"), this);
-    for (QPushButton *b : {DumpCMD, StopDumpCMD, BrowseCMD}) {
-        b->setAutoDefault(false);
+    BrowseCMD = commandButton("BrowseCMD", QStringLiteral("Browse"), this);
+    for (QPushButton *b : {DumpCMD, StopDumpCMD, BrowseCMD})
         buttons->addWidget(b);
-    }
     layout->addLayout(buttons);
 
     commonDialog.FileName = QStringLiteral("RegisterDump.txt");
@@ -188,118 +179,35 @@ void RegisterDumpFRM::DumpCMD_Click() {
     // reaches it only through `self`.
     QPointer<RegisterDumpFRM> self(this);
     const WindowLifetime::Operation op(lifetime);
-    Program &prog = program;
-    auto burst = [&prog, &adapter](bool on) {
-        return guarded(prog, "DumpCMD_Click", [&] { adapter.setBurstMode(on); });
-    };
-
-    const QString path = DumpPath;
-    QFile file(dumpfile::localPath(path));
-    bool opened = false;
-    QString openError;
-    QString writeError;
-    bool writeFailed = false;
-    bool userStop = false;
-    auto noteWriteFailure = [&] {
-        writeFailed = true;
-        writeError = file.errorString();
-    };
-    burst(true);
-    [&] {
-        // Whatever ends the run, the file is closed, burst mode goes off and
-        // the window (if still open) is usable again.
-        const auto cleanUp = qScopeGuard([&] {
-            if (file.isOpen() && !writeFailed && !file.flush())
-                noteWriteFailure();
-            file.close();
-            burst(false);
-            if (!op.windowGone()) {
-                running = false;
-                SetControlsEnabled(true);
-            }
-        });
-        opened = file.open(QIODevice::WriteOnly | QIODevice::Append);
-        if (!opened) {
-            openError = file.errorString();
-            return;
-        }
-        running = true;
-        auto put = [&](const QByteArray &bytes) {
-            if (!writeFailed && file.write(bytes) != bytes.size())
-                noteWriteFailure();
-            return !writeFailed;
-        };
-        auto stopped = [&] { return op.windowGone() || self->StopDump; };
-        auto stepProgress = [&] {
+    const DumpWindow window{
+        [&] { return op.windowGone() || self->StopDump; },
+        [&] {
             if (!op.windowGone())
                 self->ProgressBar1->setValue(self->ProgressBar1->Value() + 1);
-        };
-        auto readOr = [&prog](auto &&read) {
-            int value = -1;
-            guarded(prog, "DumpCMD_Click", [&] { value = read(); });
-            return value;
-        };
+        },
+        [&] { return self ? self->now() : QDateTime::currentDateTime(); },
+        [&] {
+            if (!op.windowGone())
+                SetControlsEnabled(true);
+        }};
 
-        if (ram) {
-            const QDateTime at = now();
-            put(dumpfile::record("Start of RAM Dump" + dumpfile::ramStamp(at)));
-            for (int a = 0; a < 256 && !writeFailed; a += 8) {
-                int values[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
-                if (deviceKnown)
-                    for (int i = 0; i < 8; ++i)
-                        values[i] = readOr([&] { return adapter.portSMBus().ReadByte(device, uint8_t(a + i)); });
-                if (stopped()) {
-                    userStop = true;
-                    break;
-                }
-                put(dumpfile::ramRecord(a, values));
-                stepProgress();
-                QCoreApplication::processEvents();
-            }
-            if (!userStop)
-                put(dumpfile::record("End of RAM Dump" + dumpfile::ramStamp(at) + "**") + dumpfile::loneCRs());
-        }
-        if (eeprom && !userStop && !writeFailed) {
-            const QDateTime at = now();
-            put(dumpfile::record("\rStart of EEPROM Dump" + dumpfile::eepromStamp(at)));
-            for (int h = 0x80; h <= 0x9F && !userStop && !writeFailed; ++h) {
-                for (int l = 0; l < 256 && !writeFailed; l += 8) {
-                    int values[8];
-                    for (int i = 0; i < 8; ++i)
-                        values[i] =
-                            readOr([&] { return adapter.portEEPROM().EEPROMReadByte(uint8_t(h), uint8_t(l + i)); });
-                    if (stopped()) {
-                        userStop = true;
-                        break;
-                    }
-                    put(dumpfile::eepromRecord(h, l, values));
-                    stepProgress();
-                }
-                if (!userStop)
-                    QCoreApplication::processEvents();
-            }
-            if (!userStop)
-                put(dumpfile::record("\rEnd of EEPROM Dump" + dumpfile::eepromStamp(at) + "******") +
-                    dumpfile::loneCRs());
-        }
-        if (userStop)
-            put(dumpfile::record(dumpfile::stopRecordText(self ? self->now() : QDateTime::currentDateTime())) +
-                dumpfile::loneCRs());
-    }();
+    const QString path = DumpPath;
+    const DumpOutcome outcome =
+        runDump(program, adapter, {path, ram, eeprom, deviceKnown, device}, window, "DumpCMD_Click");
     if (op.windowGone())
         return;
-    if (!opened) {
-        showProblem(QStringLiteral("The file %1 could not be opened: %2").arg(fileNamed(path), openError));
+    if (!outcome.opened) {
+        showProblem(QStringLiteral("The file %1 could not be opened: %2").arg(fileNamed(path), outcome.openError));
         return;
     }
     QStringList problems;
-    if (writeFailed)
-        problems << QStringLiteral("The file %1 could not be written: %2").arg(fileNamed(path), writeError);
+    if (outcome.writeFailed)
+        problems << QStringLiteral("The file %1 could not be written: %2").arg(fileNamed(path), outcome.writeError);
     if (ram && !deviceKnown)
         problems << QStringLiteral("The device address could not be read, so no register was read: "
                                    "every RAM entry of this dump shows \"??\".");
     if (!problems.isEmpty())
         showProblem(problems.join(QLatin1Char('\n')));
-    if (!userStop && !writeFailed)
+    if (!outcome.userStop && !outcome.writeFailed)
         ProgressBar1->setValue(0);
 }

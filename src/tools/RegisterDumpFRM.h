@@ -27,7 +27,6 @@ public:
 
     QString DumpPath;
     bool StopDump = false;
-    bool dumping() const { return running; }
 
     QCheckBox *RAMSettingsCHK;
     QCheckBox *EEPROMSettingsCHK;
@@ -53,6 +52,5 @@ private:
     bool pathIsValid() const;
 
     Program &program;
-    bool running = false;
     WindowLifetime lifetime{*this};
 };

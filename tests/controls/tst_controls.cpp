@@ -1,3 +1,4 @@
+#include "platform/controls/ClickableLabelList.h"
 #include "platform/controls/CommonDialog.h"
 #include "platform/controls/Percent.h"
 #include "platform/controls/SSPanel.h"
@@ -6,13 +7,69 @@
 #include "platform/controls/Toggle.h"
 #include "platform/controls/Toolbar.h"
 
+#include <QLabel>
 #include <QSignalSpy>
 #include <QToolButton>
 #include <QtTest>
 
+#include <array>
+#include <stdexcept>
+
 class TestControls : public QObject {
     Q_OBJECT
 private slots:
+    // The list's states as the labels' colours show them, through hover,
+    // click and deselection; a label in a colour of its own is left alone.
+    void clickableLabelListColours() {
+        using State = ClickableLabelList::State;
+        QWidget sheet;
+        std::array<QLabel *, 5> labels{};
+        for (QLabel *&l : labels)
+            l = new QLabel(&sheet);
+        ClickableLabelList list(labels);
+        for (int i = 0; i < 4; ++i)
+            list.setState(i, State::Plain);
+        QPalette foreign = labels[4]->palette();
+        foreign.setColor(QPalette::WindowText, QColor(1, 2, 3));
+        labels[4]->setPalette(foreign);
+        const auto shown = [&] {
+            QString letters;
+            for (QLabel *l : labels) {
+                const QColor c = l->palette().color(QPalette::WindowText);
+                letters += c == QColor(0xAB, 0xAB, 0xAB) ? 'P'
+                           : c == QColor(0, 255, 0)     ? 'L'
+                           : c == QColor(0, 128, 0)     ? 'M'
+                           : c == QColor(255, 255, 0)   ? 'Y'
+                                                        : 'O';
+            }
+            return letters;
+        };
+        struct Step {
+            char action; // 'h' hover from -> to, 'c' click on to, 'd' deselect others of 0..2 than to
+            int from, to;
+            const char *expected;
+        };
+        const Step steps[] = {
+            {'h', -1, 1, "PLPPO"}, {'h', 1, 1, "PLPPO"}, {'c', 0, 1, "PYPPO"}, {'h', 1, 2, "PMLPO"},
+            {'h', 2, 1, "PYPPO"},  {'h', 1, 2, "PMLPO"}, {'c', 0, 1, "PLLPO"}, {'d', 0, 2, "PPLPO"},
+            {'c', 0, 2, "PPYPO"},  {'d', 0, 2, "PPLPO"}, {'c', 0, 2, "PPYPO"}, {'c', 0, 2, "PPLPO"},
+            {'h', 2, 3, "PPPLO"},  {'c', 0, 0, "LPPLO"}, {'d', 0, 0, "LPPLO"}, // 3 lies outside 0..2
+            {'h', 3, 4, "LPPPO"},  {'c', 0, 4, "LPPPO"}, {'d', 0, 4, "PPPPO"},
+        };
+        for (const Step &s : steps) {
+            if (s.action == 'h')
+                list.hover(s.from, s.to);
+            else if (s.action == 'c')
+                list.click(s.to);
+            else
+                list.deselectOthers(s.to, 0, 2);
+            QCOMPARE(shown(), QString::fromLatin1(s.expected));
+        }
+        QCOMPARE(list.state(4), State::Other);
+        QVERIFY(!list.contains(5) && !list.contains(-1));
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range, list.click(5));
+    }
+
     void lampShowsValueAndRaisesClick() {
         Toggle lamp;
         lamp.resize(16, 16);

@@ -37,6 +37,10 @@ struct ControlCentreBench {
 
     LGauge &gauge() { return *cc.limits_gauge; }
     Strip &strip() { return *cc.MainStripChart; }
+    // The text colour of a channel list label: its hover and choice.
+    QColor labelColour(int index) const {
+        return cc.visualdisplaytext[size_t(index)]->palette().color(QPalette::WindowText);
+    }
 
     double pointer(int16_t index) {
         gauge().setCurrentPointer(index);

@@ -8,13 +8,13 @@
 namespace {
 // N normal, H hovered, C chosen, Y chosen and hovered.
 QChar colourLetter(const QColor &c) {
-    if (c == ControlCentre::normalColour())
+    if (c == ClickableLabelList::colour(ClickableLabelList::State::Plain))
         return QLatin1Char('N');
-    if (c == ControlCentre::hoveredColour())
+    if (c == ClickableLabelList::colour(ClickableLabelList::State::Lit))
         return QLatin1Char('H');
-    if (c == ControlCentre::chosenColour())
+    if (c == ClickableLabelList::colour(ClickableLabelList::State::Marked))
         return QLatin1Char('C');
-    if (c == ControlCentre::chosenHoveredColour())
+    if (c == ClickableLabelList::colour(ClickableLabelList::State::MarkedLit))
         return QLatin1Char('Y');
     return QLatin1Char('?');
 }
@@ -37,7 +37,7 @@ private slots:
             QCOMPARE(label->text(), expected[i]);
             QCOMPARE(label->isHidden(), i == 6);
             QCOMPARE(label->isEnabled(), i != 6);
-            QCOMPARE(colourLetter(b.cc.labelColour(i)), QLatin1Char('N'));
+            QCOMPARE(colourLetter(b.labelColour(i)), QLatin1Char('N'));
         }
         QCOMPARE(b.cc.BargraphTab->count(), 3);
         QCOMPARE(b.cc.BargraphTab->tabText(0), QStringLiteral("Temp"));
@@ -73,7 +73,7 @@ private slots:
                 b.cc.visualdisplaytext_Click(s.index);
             QString got;
             for (int i : {0, 1, 3, 4, 5})
-                got += colourLetter(b.cc.labelColour(i));
+                got += colourLetter(b.labelColour(i));
             QCOMPARE(got, QString::fromLatin1(s.expected));
         }
         QCOMPARE(b.form.cursor().shape(), Qt::PointingHandCursor);

@@ -94,8 +94,8 @@ private slots:
         QCOMPARE(cc.state.GaugeChannel, int16_t(3));
         QCOMPARE(cc.state.StripGroup, int16_t(0));
         QCOMPARE(cc.BargraphTab->CurrentTab(), int16_t(0));
-        QCOMPARE(cc.labelColour(3), ControlCentre::chosenColour());
-        QCOMPARE(cc.labelColour(0), ControlCentre::chosenColour());
+        QCOMPARE(b.labelColour(3), ClickableLabelList::colour(ClickableLabelList::State::Marked));
+        QCOMPARE(b.labelColour(0), ClickableLabelList::colour(ClickableLabelList::State::Marked));
         if (!noDevice) {
             // The defaults just written, band included, not the limits from before.
             QCOMPARE(b.pointer(2), 0.0);

@@ -348,7 +348,6 @@ private slots:
         QCOMPARE(last.failed, burstOffFails);
         QCOMPARE(b.t.bench().burstMode(), burstOffFails);
         QVERIFY(b.idleControls());
-        QVERIFY(!b.window->dumping());
         // The file is closed: a second run appends to it.
         b.window->now = [] { return fixedTime; };
         b.window->DumpCMD->click();

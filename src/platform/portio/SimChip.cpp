@@ -270,8 +270,6 @@ QByteArray SimChip::blockReadData(int count, int offset) {
     return out;
 }
 
-void SimChip::blockWriteData(const QByteArray &bytes) { blockWriteData(bytes, pointerAtEeprom, 0); }
-
 void SimChip::blockWriteData(const QByteArray &bytes, bool toEeprom, int offset) {
     const int count = int(bytes.size());
     pointerAtEeprom = toEeprom;

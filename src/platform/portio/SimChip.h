@@ -53,8 +53,6 @@ public:
     // after their last byte. Register addresses wrap at FFh, EEPROM addresses
     // at 9FFFh. EEPROM bytes follow the 13h rules above.
     QByteArray blockReadData(int count, int offset = 0);
-    // Writes where the last access pointed (registers or EEPROM).
-    void blockWriteData(const QByteArray &bytes);
     void blockWriteData(const QByteArray &bytes, bool toEeprom, int offset = 0);
 
     void setChassisIntrusion(bool on);
@@ -87,8 +85,6 @@ public:
     bool pointsAtEeprom() const { return pointerAtEeprom; }
     uint8_t registerPointer() const { return regPointer; }
     uint16_t eepromPointer() const { return uint16_t(0x8000 + eePointer); }
-
-    struct State;
 
 private:
     uint32_t nextRandom();
