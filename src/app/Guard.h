@@ -1,29 +1,9 @@
 #pragma once
 #include "app/Program.h"
-#include "device/ProgramError.h"
-#include "platform/portio/PortIOError.h"
+#include "platform/Error.h"
 
-#include <exception>
 #include <optional>
 #include <utility>
-
-// Runs one step; the text of the error that ended it, or nothing when it ran
-// to its end. For handlers that gather several failures into one report.
-template <class F>
-std::optional<QString> failureOf(F &&step) noexcept {
-    try {
-        std::forward<F>(step)();
-        return std::nullopt;
-    } catch (const PortIOError &e) {
-        return e.message();
-    } catch (const ProgramError &e) {
-        return e.message();
-    } catch (const std::exception &e) {
-        return QString::fromLocal8Bit(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
-}
 
 // Runs one event handler (or one step of it). An error ends it there and is
 // reported in the main window's failure line; it never crosses the event loop.

@@ -1,4 +1,5 @@
 #pragma once
+#include "app/FailureLatch.h"
 #include "mainwindow/ControlCentreState.h"
 #include "platform/controls/ClickableLabelList.h"
 #include "platform/controls/SSPanel.h"
@@ -124,7 +125,7 @@ private:
 
     MainForm &form;
     Program &program;
-    bool bargraphFailing = false;
-    bool interruptFailing = false;
-    bool gpioFailing = false;
+    FailureLatch bargraphFailures;
+    FailureLatch interruptFailures;
+    FailureLatch gpioFailures;
 };

@@ -3,69 +3,17 @@
 
 #include "app/Program.h"
 #include "device/Numeric.h"
-#include "device/ProgramError.h"
 #include "platform/controls/LGauge.h"
 #include "platform/controls/SSTab.h"
 #include "platform/controls/Strip.h"
 #include "platform/portio/PortIO.h"
-#include "platform/portio/PortIOError.h"
 
 #include <QPushButton>
-#include <QStringList>
 #include <QTimer>
-#include <exception>
 #include <type_traits>
-#include <utility>
 #include <variant>
 
 namespace {
-// The text of the error being handled; only to be called inside a catch.
-QString caughtFailure() {
-    try {
-        throw;
-    } catch (const PortIOError &e) {
-        return e.message();
-    } catch (const ProgramError &e) {
-        return e.message();
-    } catch (const std::exception &e) {
-        return QString::fromLocal8Bit(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
-}
-
-// A tick that fails keeps failing every few milliseconds: its failure is
-// reported once, and again only after a tick of that timer has succeeded.
-// A modal box is out of the question here (it would nest under the timer).
-// The clean-up runs whether the body failed or not; a failure of each is
-// named, in the order they happened.
-template <class F, class C>
-void runTick(Program &program, bool &failing, const char *where, F &&body, C &&cleanUp) noexcept {
-    QStringList failures;
-    try {
-        body();
-    } catch (...) {
-        failures << caughtFailure();
-    }
-    try {
-        cleanUp();
-    } catch (...) {
-        failures << caughtFailure();
-    }
-    if (failures.isEmpty()) {
-        failing = false;
-        return;
-    }
-    if (!failing)
-        program.reportFailure(QString::fromLatin1(where), failures.join(QStringLiteral("; ")));
-    failing = true;
-}
-
-template <class F>
-void runTick(Program &program, bool &failing, const char *where, F &&body) noexcept {
-    runTick(program, failing, where, std::forward<F>(body), [] {});
-}
-
 void enable(QTimer &timer) {
     // Enabling a running timer must not restart its interval.
     if (!timer.isActive())
@@ -183,13 +131,13 @@ void ControlCentre::BargraphTimer_Timer() {
     // Burst mode must not stay on after a failed run of reads, and a failure
     // to switch it off is reported like any other.
     const auto burstOff = [this] { program.portIO().parallelPortAdapter().setBurstMode(false); };
-    runTick(program, bargraphFailing, "BargraphTimer_Timer", readings, burstOff);
+    bargraphFailures.tick(program, "BargraphTimer_Timer", readings, burstOff);
 }
 
 void ControlCentre::InterruptTimer_Timer() {
-    runTick(program, interruptFailing, "InterruptTimer_Timer", [this] { refreshShownTab(); });
+    interruptFailures.tick(program, "InterruptTimer_Timer", [this] { refreshShownTab(); });
 }
 
 void ControlCentre::GPIOTimer_Timer() {
-    runTick(program, gpioFailing, "GPIOTimer_Timer", [this] { RefreshGPIOStatus(); });
+    gpioFailures.tick(program, "GPIOTimer_Timer", [this] { RefreshGPIOStatus(); });
 }

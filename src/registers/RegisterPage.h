@@ -1,4 +1,5 @@
 #pragma once
+#include "app/FailureLatch.h"
 #include "platform/controls/ClickableLabelList.h"
 #include "platform/controls/SSPanel.h"
 
@@ -102,5 +103,5 @@ private:
 
     MainForm &form;
     Program &program;
-    bool continuousFailureShown = false; // a failing tick is reported once per run of failures
+    FailureLatch continuousFailures;
 };

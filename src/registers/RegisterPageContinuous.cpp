@@ -10,7 +10,7 @@
 void RegisterPage::SSRibbon5_Click() {
     guarded(program, "SSRibbon5_Click", [&] {
         if (SSRibbon5->Value()) {
-            continuousFailureShown = false;
+            continuousFailures.reset();
             Timer3->setInterval(1);
             Timer3->start();
             continuous_reading_label->setText(QStringLiteral("Continuous Reading is On"));
@@ -27,16 +27,8 @@ void RegisterPage::Timer3_Timer() {
         p_Value_read_hex_label->setText(num::hex(program.link.ReadData));
         UpdateBitDisplay();
     };
-    if (!continuousFailureShown) {
-        continuousFailureShown = !guarded(program, "Timer3_Timer", tick);
-        return;
-    }
-    // Already reported: a tick every millisecond must not flood the failure line.
-    try {
-        tick();
-        continuousFailureShown = false;
-    } catch (...) {
-    }
+    // A tick every millisecond: a failure must not flood the failure line.
+    continuousFailures.tick(program, "Timer3_Timer", tick);
 }
 
 void RegisterPage::StopContinuousRead() {

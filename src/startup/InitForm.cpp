@@ -362,22 +362,18 @@ void InitForm::StartSearch() {
 
     for (QPushButton *b : {CancelCMD, BackCMD, NextCMD, FinishCMD})
         b->setEnabled(false);
-    QString failure;
+    std::optional<QString> failure;
     {
         // The hourglass for the span of the search, restored on every path out.
         QApplication::setOverrideCursor(Qt::WaitCursor);
         const auto hourglass = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
-        try {
+        failure = failureOf([this] {
             LoadMainForm();
             RunSearch();
-        } catch (const std::exception &e) {
-            failure = failureText(e);
-        } catch (...) {
-            failure = QStringLiteral("unknown error");
-        }
+        });
     }
-    if (!failure.isNull()) {
-        SearchFailed(failure);
+    if (failure) {
+        SearchFailed(*failure);
         return;
     }
     CancelCMD->setEnabled(true);

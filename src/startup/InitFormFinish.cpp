@@ -3,6 +3,7 @@
 #include "app/Guard.h"
 #include "app/Program.h"
 #include "device/Calculations.h"
+#include "device/ProgramError.h"
 #include "mainwindow/MainForm.h"
 #include "startup/UnloadWindow.h"
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "app/FailureLatch.h"
 #include "tools/WindowLifetime.h"
 
 #include <QDialog>
@@ -132,6 +133,6 @@ private:
     Program &program;
     // Closed once Form_Unload has run.
     WindowLifetime lifetime{*this};
-    bool tickFailing = false;
+    FailureLatch autoReadFailures;
     bool eraseBWChecked = false;
 };

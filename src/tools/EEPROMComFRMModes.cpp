@@ -82,21 +82,9 @@ void EEPROMComFRM::AutoReadEnable(bool Enable) {
 void EEPROMComFRM::AutoReadTimer_Timer() {
     if (lifetime.isClosed())
         return;
-    QString failure;
-    try {
+    // Every 100 ms: a failure is reported once, not at every tick.
+    autoReadFailures.tick(program, "EEPROMComFRM.AutoReadTimer_Timer", [this] {
         for (int i = 0; i < RowCount; ++i)
             readRow(i, EEPROMMode);
-        tickFailing = false;
-        return;
-    } catch (const PortIOError &e) {
-        failure = e.message();
-    } catch (const ProgramError &e) {
-        failure = e.message();
-    } catch (const std::exception &e) {
-        failure = QString::fromLocal8Bit(e.what());
-    }
-    // Every 100 ms: report a failure once, not at every tick.
-    if (!tickFailing)
-        program.reportFailure(QStringLiteral("EEPROMComFRM.AutoReadTimer_Timer"), failure);
-    tickFailing = true;
+    });
 }

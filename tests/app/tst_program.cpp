@@ -1,7 +1,9 @@
 #include "ModalAnswer.h"
 #include "TestProgram.h"
 #include "app/Guard.h"
+#include "device/ProgramError.h"
 #include "mainwindow/MainForm.h"
+#include "platform/portio/PortIOError.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -536,6 +536,24 @@ private slots:
         w->AutoReadTimer_Timer();
         QCOMPARE(b.t.program.failureCount(), 2);
     }
+
+    // An exception of a type nobody expects ends the tick in the failure line
+    // instead of crossing the event loop, and is reported once like any other.
+    void tickEndedByAnyErrorIsReported() {
+        Bench b;
+        EEPROMComFRM *w = b.open();
+        b.t.bench().failWhen(
+            [](const BusCall &c) -> bool {
+                if (c.operation == QStringLiteral("ReadByte"))
+                    throw 7;
+                return false;
+            },
+            -1);
+        w->AutoReadTimer_Timer();
+        w->AutoReadTimer_Timer();
+        QCOMPARE(b.t.program.failureCount(), 1);
+        QCOMPARE(b.t.program.lastFailure(), QStringLiteral("EEPROMComFRM.AutoReadTimer_Timer: unknown error"));
+    }
 };
 
 QTEST_MAIN(TestEEPROMComFRM)

@@ -1,14 +1,8 @@
 #pragma once
-#include <QString>
-#include <stdexcept>
+#include "platform/Error.h"
 
 // The one error type of the port I/O component: every failing bus call throws it.
-class PortIOError : public std::runtime_error {
+class PortIOError : public Error {
 public:
-    explicit PortIOError(const QString &message)
-        : std::runtime_error(message.toStdString()), text(message) {}
-    QString message() const { return text; }
-
-private:
-    QString text;
+    using Error::Error;
 };
