@@ -1,4 +1,5 @@
 #pragma once
+#include "BenchOf.h"
 #include "app/Program.h"
 
 // Commits the link as the wizard's Finish leaves it, in the link settings and
@@ -11,7 +12,7 @@ inline SimChip &commitBoardLink(Program &program) {
     PortIO &io = program.portIO();
     io.setMedium(0);
     io.parallelPortAdapter().portSMBus().setSlaveAddress(0x58);
-    return *program.bench().portChip(0, 0x58);
+    return *benchOf(program).portChip(0, 0x58);
 }
 
 inline SimChip &commitHostLink(Program &program) {
@@ -20,5 +21,5 @@ inline SimChip &commitHostLink(Program &program) {
     PortIO &io = program.portIO();
     io.setMedium(1);
     io.hostSMBus().setSlaveAddress(0x2D);
-    return *program.bench().hostChip(0x2D);
+    return *benchOf(program).hostChip(0x2D);
 }
