@@ -2,6 +2,7 @@
 // waits must leave the processor free: the process's CPU time over the whole
 // erase stays under 10 % of its wall time, on the real clock.
 #include "BenchLink.h"
+#include "BenchOf.h"
 #include "BenchReport.h"
 #include "app/Program.h"
 #include "tools/EraseEEPROMFRM.h"
@@ -27,9 +28,9 @@ int main(int argc, char **argv) {
     QApplication app(argc, argv);
 
     Program program; // the default bench and the real monotonic clock
-    program.bench().setLogging(true); // to count the pages
+    benchOf(program).setLogging(true); // to count the pages
     commitBoardLink(program);
-    program.bench().clearLog();
+    benchOf(program).clearLog();
 
     auto *window = new EraseEEPROMFRM(program);
     window->show();
@@ -42,13 +43,13 @@ int main(int argc, char **argv) {
     const double cpu = processCpuSeconds() - cpuStart;
 
     int pages = 0;
-    for (const BusCall &c : program.bench().log())
+    for (const BusCall &c : benchOf(program).log())
         if (c.operation == QLatin1String("EEPROMErasePage"))
             ++pages;
     const double share = wall > 0 ? 100.0 * cpu / wall : 100.0;
 
     std::printf("full erase: %d pages, wall %.3f s (at least 12.8 s), modelled bus time %.3f s, CPU %.3f s\n",
-                pages, wall, program.bench().busSeconds(), cpu);
+                pages, wall, benchOf(program).busSeconds(), cpu);
     BenchReport report;
     report.require("128 pages erased, waiting at least 12.8 s", pages == 128 && wall >= 12.8);
     report.below("process CPU time as a share of wall time", share, 10.0, "%");

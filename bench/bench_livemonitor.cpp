@@ -4,6 +4,7 @@
 // process's CPU time against the wall time, the paints a second of the strip
 // chart, the gauge and the busiest lamp, and how long input waits while the
 // 5 ms timer runs.
+#include "BenchOf.h"
 #include "BenchReport.h"
 #include "LiveWindow.h"
 #include "platform/controls/LGauge.h"
@@ -158,13 +159,13 @@ int main(int argc, char **argv) {
     // The heaviest view's tick does all of its bus traffic.
     w.show(HeaviestView);
     cc.StopVisualTimers();
-    w.program.bench().setLogging(true);
-    w.program.bench().clearLog();
+    benchOf(w.program).setLogging(true);
+    benchOf(w.program).clearLog();
     cc.BargraphTimer_Timer();
     int reads = 0;
-    for (const BusCall &c : w.program.bench().log())
+    for (const BusCall &c : benchOf(w.program).log())
         reads += c.operation == QLatin1String("ReadByte") ? 1 : 0;
-    w.program.bench().setLogging(false);
+    benchOf(w.program).setLogging(false);
     report.require("the heaviest view's tick reads 21 registers", reads == 21);
 
     // Input while the heaviest view runs live.

@@ -3,6 +3,7 @@
 // must stay under 2 % of the time those calls take on a 100 kHz SMBus. The
 // bench adds no real delay, so the wall time of Dump Now is the program's own.
 #include "BenchLink.h"
+#include "BenchOf.h"
 #include "BenchReport.h"
 #include "app/Program.h"
 #include "tools/RegisterDumpFRM.h"
@@ -31,7 +32,7 @@ int main(int argc, char **argv) {
     // The default bench with the link on the printer-port board at 58h and
     // the chip's EEPROM in read mode; the log on, to count the calls.
     Program program;
-    program.bench().setLogging(true);
+    benchOf(program).setLogging(true);
     commitBoardLink(program).setReg(0x13, 0x01);
 
     auto *window = new RegisterDumpFRM(program);
@@ -47,13 +48,13 @@ int main(int argc, char **argv) {
     bool complete = true;
     for (int run = 0; run < Runs; ++run) {
         window->DumpPath = dir.filePath(QStringLiteral("dump%1.txt").arg(run));
-        program.bench().clearLog();
+        benchOf(program).clearLog();
         const auto start = std::chrono::steady_clock::now();
         window->DumpCMD_Click();
         wall.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        bus = program.bench().busSeconds();
+        bus = benchOf(program).busSeconds();
         calls = 0;
-        for (const BusCall &c : program.bench().log())
+        for (const BusCall &c : benchOf(program).log())
             calls += (c.operation == QLatin1String("ReadByte") || c.operation == QLatin1String("EEPROMReadByte")) &&
                      !c.failed;
         QFile file(window->DumpPath);

@@ -1,6 +1,7 @@
 #include "app/Program.h"
 
 #include "mainwindow/MainForm.h"
+#include "platform/portio/SimulatedBench.h"
 #include "startup/InitForm.h"
 #include "startup/frmAbout.h"
 #include "tools/EraseEEPROMFRM.h"
@@ -9,10 +10,12 @@
 
 #include <QWidget>
 
-Program::Program(std::unique_ptr<SimBench> bench)
-    : channels(link), benchDevice(bench ? std::move(bench) : std::make_unique<SimBench>()),
+Program::Program() : Program(makeSimulatedBench()) {}
+
+Program::Program(Backend backend)
+    : channels(link), io(std::move(backend.portIO)), os(std::move(backend.operatingSystem)),
       clk(std::make_unique<SteadyClock>()) {
-    link.PortIO = benchDevice.get();
+    link.PortIO = io.get();
 }
 
 Program::~Program() {

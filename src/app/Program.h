@@ -1,8 +1,8 @@
 #pragma once
 #include "device/ChannelSet.h"
 #include "device/LinkSettings.h"
+#include "platform/Backend.h"
 #include "platform/MonotonicClock.h"
-#include "platform/portio/SimBench.h"
 
 #include <QObject>
 #include <QPointer>
@@ -20,18 +20,20 @@ class GPIOConfigFRM;
 class EraseEEPROMFRM;
 class RegisterDumpFRM;
 
-// Everything process-wide: the port I/O component (the simulated bench), the
-// link settings, the channel objects with the fan divisors, the pseudo-random
-// source, the clock of timed waits and the windows with one instance each.
-// main() creates one; every test creates its own.
+// Everything process-wide: the backend (the port I/O component and the
+// operating system's information), the link settings, the channel objects with
+// the fan divisors, the pseudo-random source, the clock of timed waits and the
+// windows with one instance each. main() creates one; every test creates its own.
 class Program : public QObject {
     Q_OBJECT
 public:
-    explicit Program(std::unique_ptr<SimBench> bench = nullptr);
+    // On the default simulated bench.
+    Program();
+    explicit Program(Backend backend);
     ~Program() override;
 
-    PortIO &portIO() { return *benchDevice; }
-    SimBench &bench() { return *benchDevice; }
+    PortIO &portIO() { return *io; }
+    const OperatingSystem &operatingSystem() const { return *os; }
 
     LinkSettings link;
     ChannelSet channels;
@@ -82,7 +84,8 @@ signals:
     void failureReported(const QString &line);
 
 private:
-    std::unique_ptr<SimBench> benchDevice;
+    std::unique_ptr<PortIO> io;
+    std::unique_ptr<OperatingSystem> os; // after io, so it goes first: it may read the machine behind io
     std::unique_ptr<MonotonicClock> clk;
     std::mt19937 random;
     QPointer<MainForm> main;

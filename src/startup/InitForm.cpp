@@ -218,7 +218,7 @@ void InitForm::connectHandlers() {
 
 void InitForm::Form_Load() {
     try {
-        OSInfo = std::make_unique<::OSInfo>(program.bench());
+        OSInfo = std::make_unique<::OSInfo>(program.operatingSystem());
         program.portIO().parallelPortAdapter().portSMBus().setInitValue(0);
         InitCandidateAddresses();
         InitWizard();

@@ -3,6 +3,7 @@
 #include "app/Guard.h"
 #include "app/Program.h"
 #include "device/Calculations.h"
+#include "device/LinkCommit.h"
 #include "device/ProgramError.h"
 #include "mainwindow/MainForm.h"
 #include "startup/UnloadWindow.h"
@@ -30,37 +31,27 @@ void InitForm::FinishCMD_Click() {
     // A failing step is noted in the failure line and skipped.
     const auto step = [this](auto &&f) { guarded(program, "FinishCMD_Click", f); };
     const QString text = SearchResultsLIST->item(row)->text();
-    PortIO &io = program.portIO();
-    LinkSettings &link = program.link;
 
     static const QRegularExpression printerKey(QStringLiteral("Printer (\\d+)$"));
     static const QRegularExpression smbusKey(QStringLiteral("SMBus([0-9A-Fa-f]{2})$"));
-    bool committed = false;
+    LinkChoice choice;
     if (const QRegularExpressionMatch m = printerKey.match(text); m.hasMatch()) {
-        committed = true;
         bool isNumber = false;
-        const int k = m.captured(1).toInt(&isNumber) - 1;
-        ParallelPortAdapter &adapter = io.parallelPortAdapter();
-        step([&] { adapter.setPortIndex(at(PPFoundPort, isNumber ? k : -1)); });
-        step([&] { adapter.portSMBus().setAdapterMode(at(PPFoundMode, isNumber ? k : -1)); });
-        step([&] { adapter.portSMBus().setSlaveAddress(at(ListAddress, isNumber ? k : -1)); });
-        step([&] { io.setMedium(0); });
-        link.ComsMedium = 1;
-        step([&] { link.PortBaseAddress = adapter.portSMBus().PortBase(); });
+        const int number = m.captured(1).toInt(&isNumber);
+        const int k = isNumber ? number - 1 : -1;
+        choice.printerPort = PrinterPortBoard{[this, k] { return at(PPFoundPort, k); },
+                                              [this, k] { return at(PPFoundMode, k); },
+                                              [this, k] { return at(ListAddress, k); }};
     }
-    if (const QRegularExpressionMatch m = smbusKey.match(text); m.hasMatch()) {
-        committed = true;
-        const auto address = uint8_t(m.captured(1).toUInt(nullptr, 16));
-        step([&] { io.hostSMBus().setSlaveAddress(address); });
-        step([&] { io.setMedium(1); });
-        link.ComsMedium = 0;
-    }
+    if (const QRegularExpressionMatch m = smbusKey.match(text); m.hasMatch())
+        choice.chipsetAddress = uint8_t(m.captured(1).toUInt(nullptr, 16));
+    choice.deviceAddress = [this, row] { return at(ListAddress, row); };
+    commitLink(program.portIO(), program.link, choice, step);
     SearchFinished = true;
-    step([&] { link.DeviceAddress = at(ListAddress, row); });
     // The main window's load read the fan divisors before the link was known;
     // read them again from the chip just committed.
-    if (committed)
-        step([&] { UpdateFanDivisors(link, program.channels.calc); });
+    if (choice.printerPort || choice.chipsetAddress)
+        step([&] { UpdateFanDivisors(program.link, program.channels.calc); });
     step([&] { ShowMainForm(); });
     unloadWindow(this);
 }

@@ -63,7 +63,7 @@ struct ControlCentreBench {
     // The registers read, in order, as two hex digits.
     QStringList reads() {
         QStringList out;
-        for (const BusCall &c : t.program.bench().log())
+        for (const BusCall &c : t.bench().log())
             if (c.operation == QLatin1String("ReadByte"))
                 out << byteText(c.args.value(1));
         return out;
@@ -71,7 +71,7 @@ struct ControlCentreBench {
     // The register writes that went through, in order, as "RR=VV".
     QStringList writes() {
         QStringList out;
-        for (const BusCall &c : t.program.bench().log())
+        for (const BusCall &c : t.bench().log())
             if (c.operation == QLatin1String("WriteByte") && !c.failed)
                 out << byteText(c.args.value(1)) + QLatin1Char('=') + byteText(c.args.value(2));
         return out;

@@ -1,4 +1,5 @@
 #include "BenchLink.h"
+#include "BenchOf.h"
 #include "app/Program.h"
 #include "device/LinkSettings.h"
 #include "platform/portio/PortIOError.h"
@@ -539,8 +540,8 @@ private slots:
         program.link.RegisterAddress = 0x16;
         ReadRegister(program.link);
         QCOMPARE(program.link.ReadData, uint8_t(0x41));
-        QVERIFY(program.bench().log().isEmpty());
-        QVERIFY(program.bench().busSeconds() > 0);
+        QVERIFY(benchOf(program).log().isEmpty());
+        QVERIFY(benchOf(program).busSeconds() > 0);
     }
 
     void settingsAreRememberedAndLogged() {

@@ -13,7 +13,7 @@ private slots:
     void osInfoReportsTheBenchBuildAsDecimalText() {
         TestProgram t;
         t.bench().setWindowsBuild(2600);
-        QCOMPARE(OSInfo(t.bench()).BuildNumber(), QStringLiteral("2600"));
+        QCOMPARE(OSInfo(t.program.operatingSystem()).BuildNumber(), QStringLiteral("2600"));
     }
 
     void loadSetsTextsStateAndFirstComponentUse() {

@@ -108,6 +108,44 @@ private slots:
         QCOMPARE(f.t.program.failureCount(), 0);
     }
 
+    // The fixtures other tests commit a link with go through Finish's own
+    // calls and leave the component and the link settings as Finish does.
+    void fixturesCommitAsFinishDoes_data() {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<bool>("board");
+        QTest::newRow("board at 58h") << 0 << true;
+        QTest::newRow("chipset SMBus at 2Dh") << 1 << false;
+    }
+    void fixturesCommitAsFinishDoes() {
+        QFETCH(int, row);
+        QFETCH(bool, board);
+        WizardFixture f;
+        f.search(true, true);
+        f.w->SearchResultsLIST->setCurrentRow(row);
+        const int first = int(f.t.bench().log().size());
+        f.w->FinishCMD->click();
+        const QStringList finish = logFrom(f.t.bench(), first);
+
+        TestProgram t;
+        if (board)
+            commitBoardLink(t.program);
+        else
+            commitHostLink(t.program);
+        const QStringList fixture = t.bench().logText();
+        QVERIFY(!fixture.isEmpty());
+        QCOMPARE(finish.mid(0, fixture.size()), fixture);
+
+        const auto state = [board](TestProgram &p) {
+            SimBench &b = p.bench();
+            const LinkSettings &link = p.link();
+            if (board)
+                return QList<int>{link.ComsMedium, link.DeviceAddress, link.PortBaseAddress, b.medium(),
+                                  b.portIndex(), b.adapterMode(), b.portSlaveAddress(), b.portBase()};
+            return QList<int>{link.ComsMedium, link.DeviceAddress, b.medium(), b.hostSlaveAddress()};
+        };
+        QCOMPARE(state(t), state(f.t));
+    }
+
     void thirteenHitsCarryTheirOwnKeys() {
         WizardFixture f(thirteenHits());
         f.search(true, false);

@@ -1,7 +1,7 @@
 #include "platform/osinfo/OSInfo.h"
 
-#include "platform/portio/SimBench.h"
+#include "platform/osinfo/OperatingSystem.h"
 
-OSInfo::OSInfo(const SimBench &bench) : bench(bench) {}
+OSInfo::OSInfo(const OperatingSystem &system) : system(system) {}
 
-QString OSInfo::BuildNumber() const { return QString::number(bench.windowsBuild()); }
+QString OSInfo::BuildNumber() const { return QString::number(system.windowsBuild()); }

@@ -1,16 +1,16 @@
 #pragma once
 #include <QString>
 
-class SimBench;
+class OperatingSystem;
 
 // The operating-system information component: reports the Windows build of
-// the PC the program runs on (the simulated PC of the bench).
+// the PC the program runs on.
 class OSInfo {
 public:
-    explicit OSInfo(const SimBench &bench);
+    explicit OSInfo(const OperatingSystem &system);
     // The Windows build number as decimal text.
     QString BuildNumber() const;
 
 private:
-    const SimBench &bench;
+    const OperatingSystem &system;
 };
