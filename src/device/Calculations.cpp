@@ -2,6 +2,7 @@
 
 #include "device/LinkSettings.h"
 #include "device/Numeric.h"
+#include "device/QRX7440Registers.h"
 
 #include <cmath>
 
@@ -25,7 +26,7 @@ int16_t DivisorCodeToValue(int code) {
 
 void UpdateFanDivisors(LinkSettings &link, Calculations &calc) {
     for (int half = 0; half < 2; ++half) {
-        link.RegisterAddress = uint8_t(0x02 + half);
+        link.RegisterAddress = uint8_t(qrx7440::FanDivisors0to3 + half);
         ReadRegister(link);
         for (int k = 0; k < 4; ++k)
             calc.FanDivisors[size_t(half * 4 + k)] = DivisorCodeToValue((link.ReadData >> (2 * k)) & 3);

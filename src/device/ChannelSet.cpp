@@ -1,5 +1,7 @@
 #include "device/ChannelSet.h"
 
+#include "device/QRX7440Registers.h"
+
 #include <cstddef>
 #include <utility>
 
@@ -53,8 +55,8 @@ void ChannelSet::Setup() {
     for (int16_t i = 0; i < 8; ++i) {
         Fan &fan = FanChannel[size_t(i)];
         fan.setNumber(i);
-        fan.setLimitAddressPointer(int16_t(0x60 + i));
-        fan.setValueAddressPointer(int16_t(0x38 + i));
+        fan.setLimitAddressPointer(int16_t(qrx7440::FanHighLimit0 + i));
+        fan.setValueAddressPointer(int16_t(qrx7440::FanValue0 + i));
     }
     (void)FanChannel[0].Divisor();
 
