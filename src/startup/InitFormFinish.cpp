@@ -43,16 +43,16 @@ void InitForm::FinishCMD_Click() {
         step([&] { adapter.setPortIndex(at(PPFoundPort, isNumber ? k : -1)); });
         step([&] { adapter.portSMBus().setAdapterMode(at(PPFoundMode, isNumber ? k : -1)); });
         step([&] { adapter.portSMBus().setSlaveAddress(at(ListAddress, isNumber ? k : -1)); });
-        step([&] { io.setMedium(0); });
-        link.ComsMedium = 1;
+        step([&] { io.setMedium(medium::PrinterPort); });
+        link.ComsMedium = comsmedium::PrinterPort;
         step([&] { link.PortBaseAddress = adapter.portSMBus().PortBase(); });
     }
     if (const QRegularExpressionMatch m = smbusKey.match(text); m.hasMatch()) {
         committed = true;
         const auto address = uint8_t(m.captured(1).toUInt(nullptr, 16));
         step([&] { io.hostSMBus().setSlaveAddress(address); });
-        step([&] { io.setMedium(1); });
-        link.ComsMedium = 0;
+        step([&] { io.setMedium(medium::ChipsetSMBus); });
+        link.ComsMedium = comsmedium::ChipsetSMBus;
     }
     SearchFinished = true;
     step([&] { link.DeviceAddress = at(ListAddress, row); });
