@@ -20,8 +20,8 @@ double FanSpeedCalc(double x, double divisor) {
 }
 
 int16_t DivisorCodeToValue(int code) {
-    static constexpr int16_t values[] = {1, 2, 4, 8};
-    return values[code & 3];
+    static constexpr int16_t Divisors[] = {1, 2, 4, 8};
+    return Divisors[code & 3];
 }
 
 void UpdateFanDivisors(LinkSettings &link, Calculations &calc) {

@@ -90,8 +90,8 @@ void ControlCentre::SetDefaultChannelLimits() {
         f.setLimit(50.0);
     // Ain 9 (object 14) is skipped: its limit registers are the second remote
     // temperature's, which keep the defaults just written.
-    constexpr int order[16] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 16, 15};
-    for (int i : order) {
+    constexpr int Order[16] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 16, 15};
+    for (int i : Order) {
         Voltage &v = ch.VoltageChannel[size_t(i)];
         const double min = v.MinVoltage();
         const double max = v.MaxVoltage();

@@ -224,7 +224,7 @@ void MainForm::EraseEEPROMCMD_Click() { ShowEraseEEPROM(); }
 void MainForm::GPIO_Click(int) { ShowGPIOConfig(); }
 
 bool MainForm::unloadsByCaption(const QString &caption) {
-    static const QStringList captions = {
+    static const QStringList Captions = {
         QStringLiteral("QRX7440 Evaluation Software"),
         QStringLiteral("Message Box"),
         QStringLiteral("Qor Device Search"),
@@ -233,7 +233,7 @@ bool MainForm::unloadsByCaption(const QString &caption) {
         QStringLiteral("Erase EEPROM Page"),
         QStringLiteral("Register Dump"),
     };
-    return captions.contains(caption) || caption.startsWith(QLatin1String("Low Byte Communications")) ||
+    return Captions.contains(caption) || caption.startsWith(QLatin1String("Low Byte Communications")) ||
            caption.startsWith(QLatin1String("Register Access"));
 }
 

@@ -32,10 +32,10 @@ void InitForm::FinishCMD_Click() {
     PortIO &io = program.portIO();
     LinkSettings &link = program.link;
 
-    static const QRegularExpression printerKey(QStringLiteral("Printer (\\d+)$"));
-    static const QRegularExpression smbusKey(QStringLiteral("SMBus([0-9A-Fa-f]{2})$"));
+    static const QRegularExpression PrinterKey(QStringLiteral("Printer (\\d+)$"));
+    static const QRegularExpression SmbusKey(QStringLiteral("SMBus([0-9A-Fa-f]{2})$"));
     bool committed = false;
-    if (const QRegularExpressionMatch m = printerKey.match(text); m.hasMatch()) {
+    if (const QRegularExpressionMatch m = PrinterKey.match(text); m.hasMatch()) {
         committed = true;
         bool isNumber = false;
         const int k = m.captured(1).toInt(&isNumber) - 1;
@@ -47,7 +47,7 @@ void InitForm::FinishCMD_Click() {
         link.ComsMedium = comsmedium::PrinterPort;
         step([&] { link.PortBaseAddress = adapter.portSMBus().PortBase(); });
     }
-    if (const QRegularExpressionMatch m = smbusKey.match(text); m.hasMatch()) {
+    if (const QRegularExpressionMatch m = SmbusKey.match(text); m.hasMatch()) {
         committed = true;
         const auto address = uint8_t(m.captured(1).toUInt(nullptr, 16));
         step([&] { io.hostSMBus().setSlaveAddress(address); });
