@@ -2,6 +2,7 @@
 
 #include "device/LinkSettings.h"
 #include "device/Numeric.h"
+#include "device/QRX7440Registers.h"
 
 #include <cmath>
 
@@ -19,13 +20,13 @@ double FanSpeedCalc(double x, double divisor) {
 }
 
 int16_t DivisorCodeToValue(int code) {
-    static constexpr int16_t values[] = {1, 2, 4, 8};
-    return values[code & 3];
+    static constexpr int16_t Divisors[] = {1, 2, 4, 8};
+    return Divisors[code & 3];
 }
 
 void UpdateFanDivisors(LinkSettings &link, Calculations &calc) {
     for (int half = 0; half < 2; ++half) {
-        link.RegisterAddress = uint8_t(0x02 + half);
+        link.RegisterAddress = uint8_t(qrx7440::FanDivisors0to3 + half);
         ReadRegister(link);
         for (int k = 0; k < 4; ++k)
             calc.FanDivisors[size_t(half * 4 + k)] = DivisorCodeToValue((link.ReadData >> (2 * k)) & 3);

@@ -1,5 +1,7 @@
 #include "device/ChannelSet.h"
 
+#include "device/QRX7440Registers.h"
+
 #include <cstddef>
 #include <utility>
 
@@ -19,7 +21,7 @@ struct VoltageRow {
 };
 
 // Per voltage object: high-limit, low-limit and value registers, volts at code 255, range start.
-constexpr VoltageRow voltageRows[17] = {
+constexpr VoltageRow VoltageRows[17] = {
     {0x6A, 0x6B, 0x26, 3.984f, 0.016f},   // 0 Vbatt
     {0x44, 0x4C, 0x2C, 6.634f, 0.026f},   // 1 +5V
     {0x47, 0x4F, 0x2F, 2.428f, -15.92f},  // 2 -12V
@@ -42,7 +44,7 @@ constexpr VoltageRow voltageRows[17] = {
 struct TemperatureRow {
     int16_t high, low, value;
 };
-constexpr TemperatureRow temperatureRows[3] = {{0x68, 0x69, 0x1F}, {0x40, 0x48, 0x28}, {0x41, 0x49, 0x29}};
+constexpr TemperatureRow TemperatureRows[3] = {{0x68, 0x69, 0x1F}, {0x40, 0x48, 0x28}, {0x41, 0x49, 0x29}};
 } // namespace
 
 ChannelSet::ChannelSet(LinkSettings &link)
@@ -53,14 +55,14 @@ void ChannelSet::Setup() {
     for (int16_t i = 0; i < 8; ++i) {
         Fan &fan = FanChannel[size_t(i)];
         fan.setNumber(i);
-        fan.setLimitAddressPointer(int16_t(0x60 + i));
-        fan.setValueAddressPointer(int16_t(0x38 + i));
+        fan.setLimitAddressPointer(int16_t(qrx7440::FanHighLimit0 + i));
+        fan.setValueAddressPointer(int16_t(qrx7440::FanValue0 + i));
     }
     (void)FanChannel[0].Divisor();
 
-    constexpr int voltageOrder[17] = {15, 16, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14};
-    for (int i : voltageOrder) {
-        const VoltageRow &row = voltageRows[i];
+    constexpr int VoltageOrder[17] = {15, 16, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14};
+    for (int i : VoltageOrder) {
+        const VoltageRow &row = VoltageRows[i];
         Voltage &v = VoltageChannel[size_t(i)];
         v.setHighLimitPtr(row.high);
         v.setLowLimitPtr(row.low);
@@ -71,9 +73,9 @@ void ChannelSet::Setup() {
 
     for (size_t i = 0; i < 3; ++i) {
         Temperature &t = TemperatureChannel[i];
-        t.setMaxAddressPointer(temperatureRows[i].high);
-        t.setMinAddressPointer(temperatureRows[i].low);
-        t.setValueAddressPointer(temperatureRows[i].value);
+        t.setMaxAddressPointer(TemperatureRows[i].high);
+        t.setMinAddressPointer(TemperatureRows[i].low);
+        t.setValueAddressPointer(TemperatureRows[i].value);
     }
 }
 

@@ -15,14 +15,14 @@ void commitLink(PortIO &io, LinkSettings &link, const LinkChoice &choice, const 
         run([&] { adapter.setPortIndex(board->portIndex()); });
         run([&] { adapter.portSMBus().setAdapterMode(board->adapterMode()); });
         run([&] { adapter.portSMBus().setSlaveAddress(board->slaveAddress()); });
-        run([&] { io.setMedium(0); });
-        link.ComsMedium = 1;
+        run([&] { io.setMedium(medium::PrinterPort); });
+        link.ComsMedium = comsmedium::PrinterPort;
         run([&] { link.PortBaseAddress = adapter.portSMBus().PortBase(); });
     }
     if (const auto &address = choice.chipsetAddress) {
         run([&] { io.hostSMBus().setSlaveAddress(*address); });
-        run([&] { io.setMedium(1); });
-        link.ComsMedium = 0;
+        run([&] { io.setMedium(medium::ChipsetSMBus); });
+        link.ComsMedium = comsmedium::ChipsetSMBus;
     }
     run([&] { link.DeviceAddress = choice.deviceAddress(); });
 }

@@ -14,7 +14,7 @@ PortIO &component(LinkSettings &link) {
 void ReadRegister(LinkSettings &link) {
     PortIO &io = component(link);
     uint8_t value;
-    if (link.ComsMedium == 1)
+    if (link.ComsMedium == comsmedium::PrinterPort)
         value = io.parallelPortAdapter().portSMBus().ReadByte(link.DeviceAddress, link.RegisterAddress);
     else
         value = io.hostSMBus().ReadByte(link.DeviceAddress, link.RegisterAddress);
@@ -26,7 +26,7 @@ void WriteRegister(LinkSettings &link) {
     const uint8_t address = link.DeviceAddress;
     const uint8_t reg = link.RegisterAddress;
     const uint8_t value = link.WriteData;
-    if (link.ComsMedium == 1) {
+    if (link.ComsMedium == comsmedium::PrinterPort) {
         PortSMBus &bus = io.parallelPortAdapter().portSMBus();
         bus.setPortBase(link.PortBaseAddress);
         bus.WriteByte(address, reg, value);
@@ -40,12 +40,12 @@ uint8_t ComsRead(LinkSettings &link, uint8_t reg) {
         return 0;
     PortIO &io = component(link);
     switch (io.Medium()) {
-    case 0: {
+    case medium::PrinterPort: {
         PortSMBus &bus = io.parallelPortAdapter().portSMBus();
         const uint8_t address = bus.SlaveAddress();
         return bus.ReadByte(address, reg);
     }
-    case 1: {
+    case medium::ChipsetSMBus: {
         HostSMBus &host = io.hostSMBus();
         const uint8_t address = host.SlaveAddress();
         return host.ReadByte(address, reg);
@@ -60,13 +60,13 @@ void ComsWrite(LinkSettings &link, uint8_t reg, uint8_t value) {
         return;
     PortIO &io = component(link);
     switch (io.Medium()) {
-    case 0: {
+    case medium::PrinterPort: {
         PortSMBus &bus = io.parallelPortAdapter().portSMBus();
         const uint8_t address = bus.SlaveAddress();
         bus.WriteByte(address, reg, value);
         break;
     }
-    case 1: {
+    case medium::ChipsetSMBus: {
         HostSMBus &host = io.hostSMBus();
         const uint8_t address = host.SlaveAddress();
         host.WriteByte(address, reg, value);

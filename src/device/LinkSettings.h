@@ -3,9 +3,15 @@
 
 class PortIO;
 
+// The values of LinkSettings::ComsMedium: the opposite of the component's
+// own Medium values.
+namespace comsmedium {
+inline constexpr uint8_t PrinterPort = 1;
+inline constexpr uint8_t ChipsetSMBus = 0;
+} // namespace comsmedium
+
 // How the chip is reached, and the shared fields of the parameterless
-// register access. ComsMedium: 1 printer-port board, 0 chipset SMBus (the
-// component's own Medium uses the opposite values).
+// register access. ComsMedium holds one of the values in namespace comsmedium.
 struct LinkSettings {
     ::PortIO *PortIO = nullptr;
     int16_t PortBaseAddress = 0;

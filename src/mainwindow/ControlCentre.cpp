@@ -149,12 +149,12 @@ void ControlCentre::buildControls() {
     SSPanel2 = new SSPanel(this);
     SSPanel2->setObjectName(QStringLiteral("SSPanel2"));
     SSPanel2->setCaption(QStringLiteral("GPIO:"));
-    constexpr int cellWidth = 24, left = 12, numberTop = 20, stateTop = 36, cellHeight = 16;
-    SSPanel2->setMinimumSize(left * 2 + cellWidth * 17, stateTop + cellHeight + 8);
+    constexpr int CellWidth = 24, Left = 12, NumberTop = 20, StateTop = 36, CellHeight = 16;
+    SSPanel2->setMinimumSize(Left * 2 + CellWidth * 17, StateTop + CellHeight + 8);
     for (int k = 0; k < 17; ++k) {
-        const QRect cell(left + k * cellWidth, stateTop, cellWidth - 2, cellHeight);
+        const QRect cell(Left + k * CellWidth, StateTop, CellWidth - 2, CellHeight);
         auto *pin = new QLabel(QString::number(k), SSPanel2);
-        pin->setGeometry(cell.translated(0, numberTop - stateTop));
+        pin->setGeometry(cell.translated(0, NumberTop - StateTop));
         pin->setAlignment(Qt::AlignCenter);
         QFont small = pin->font();
         small.setPointSizeF(small.pointSizeF() * 0.8);

@@ -6,6 +6,7 @@
 #include "app/Program.h"
 #include "device/LinkSettings.h"
 #include "device/Numeric.h"
+#include "device/QRX7440Registers.h"
 #include "mainwindow/HomePage.h"
 #include "mainwindow/MainForm.h"
 #include "platform/controls/LGauge.h"
@@ -15,8 +16,8 @@
 #include <QPushButton>
 
 namespace {
-// Register 00h: "Monitor" and "IntEnable" set, every other bit cleared.
-constexpr uint8_t MonitorAndInterrupts = 0x03;
+// Configuration 1: "Monitor" and "IntEnable" set, every other bit cleared.
+constexpr uint8_t MonitorAndInterrupts = qrx7440::Config1Monitor | qrx7440::Config1IntEnable;
 } // namespace
 
 void ControlCentre::AutomaticInitialization() {
@@ -35,7 +36,7 @@ void ControlCentre::AutomaticInitialization() {
     if (!self || answer != 1)
         return;
     guarded(program, where, [&] { form.StopContinuousRead(); });
-    guarded(program, where, [&] { writeRegister(0x00, MonitorAndInterrupts); });
+    guarded(program, where, [&] { writeRegister(qrx7440::Config1, MonitorAndInterrupts); });
     guarded(program, "WriteDefaultLimits", [&] { WriteDefaultLimits(); });
     guarded(program, "RefreshControlCentre", [&] { RefreshControlCentre(); });
     guarded(program, "StartVisualMonitoring", [&] { StartVisualMonitoring(); });
@@ -54,10 +55,10 @@ void ControlCentre::AutomaticInitialization() {
 void ControlCentre::WriteDefaultLimits() {
     LinkSettings &link = program.link;
     for (uint8_t i = 0; i < 8; ++i)
-        ComsWrite(link, uint8_t(0x60 + i), 0xFF); // fan high limits
-    ComsWrite(link, 0x1D, 0xFF);                  // mask GPIO 8 to 15
-    ComsWrite(link, 0x0A, 0x55);                  // GPIO 8 to 15: direction set, polarity cleared
-    ComsWrite(link, 0x0B, 0x55);
+        ComsWrite(link, uint8_t(qrx7440::FanHighLimit0 + i), 0xFF);
+    ComsWrite(link, qrx7440::Mask6, 0xFF); // mask GPIO 8 to 15
+    ComsWrite(link, qrx7440::GpioConfig3, qrx7440::GpioConfigDirections);
+    ComsWrite(link, qrx7440::GpioConfig4, qrx7440::GpioConfigDirections);
 }
 
 void ControlCentre::StartVisualMonitoring() {
@@ -67,7 +68,7 @@ void ControlCentre::StartVisualMonitoring() {
     visualdisplaytext_Click(0);
     channelList.setState(0, ClickableLabelList::State::Marked);
     StopVisualTimers();
-    writeRegister(0x00, MonitorAndInterrupts);
+    writeRegister(qrx7440::Config1, MonitorAndInterrupts);
     RefreshControlCentre();
     Temperature &internal = program.channels.TemperatureChannel[0];
     limits_gauge->setCurrentPointer(2);
@@ -89,8 +90,8 @@ void ControlCentre::SetDefaultChannelLimits() {
         f.setLimit(50.0);
     // Ain 9 (object 14) is skipped: its limit registers are the second remote
     // temperature's, which keep the defaults just written.
-    constexpr int order[16] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 16, 15};
-    for (int i : order) {
+    constexpr int Order[16] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 16, 15};
+    for (int i : Order) {
         Voltage &v = ch.VoltageChannel[size_t(i)];
         const double min = v.MinVoltage();
         const double max = v.MaxVoltage();

@@ -14,8 +14,8 @@ void ControlCentre::SetupGaugePointers() {
         int16_t pointer;
         double from, to, width; // width < 0: not put
     };
-    constexpr Row rows[4] = {{0, 0.91, 1, -1}, {1, 0, 0.12, -1}, {2, 0, 1, 0.06}, {3, 0, 1, 0.06}};
-    for (const Row &r : rows) {
+    constexpr Row Rows[4] = {{0, 0.91, 1, -1}, {1, 0, 0.12, -1}, {2, 0, 1, 0.06}, {3, 0, 1, 0.06}};
+    for (const Row &r : Rows) {
         g.setCurrentPointer(r.pointer);
         g.setPointerFrom(r.from);
         g.setPointerTo(r.to);

@@ -44,14 +44,14 @@ void ControlCentre::writeLimits() {
 void ControlCentre::limits_gauge_ApplyLimitsSMBus() {
     if (!isFan(state.GaugeChannel))
         AdjustBargraphHandlesETC();
-    if (form.ControlCentreStarted && program.link.ComsMedium == 0)
+    if (form.ControlCentreStarted && program.link.ComsMedium == comsmedium::ChipsetSMBus)
         writeLimits();
 }
 
 void ControlCentre::limits_gauge_ApplyLimitsPrinterPort() {
     if (!isFan(state.GaugeChannel))
         AdjustBargraphHandlesETC();
-    if (form.ControlCentreStarted && program.link.ComsMedium == 1)
+    if (form.ControlCentreStarted && program.link.ComsMedium == comsmedium::PrinterPort)
         writeLimits();
 }
 

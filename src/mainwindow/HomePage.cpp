@@ -13,7 +13,7 @@ struct Description {
     const char *key;
     const char *text;
 };
-constexpr Description descriptions[HomePage::DescriptionCount] = {
+constexpr Description Descriptions[HomePage::DescriptionCount] = {
     {"Save1", "Perform a full register dump to a text file."},
     {"Go1", "Automatically startup the QRX7440 evaluation board."},
     {"ReadWrite1", "A list of available registers grouped by function, that you can read and write to."},
@@ -32,8 +32,8 @@ constexpr int LabelGap = 14;   // between a line's corner and its description
 constexpr int DefaultStep = 32; // anchor spacing before the toolbar is known
 } // namespace
 
-QString HomePage::descriptionKey(int index) { return QString::fromLatin1(descriptions[index].key); }
-QString HomePage::descriptionText(int index) { return QString::fromLatin1(descriptions[index].text); }
+QString HomePage::descriptionKey(int index) { return QString::fromLatin1(Descriptions[index].key); }
+QString HomePage::descriptionText(int index) { return QString::fromLatin1(Descriptions[index].text); }
 
 HomePage::HomePage(QWidget *parent) : SSPanel(parent) {
     setObjectName(QStringLiteral("MainPanel"));

@@ -37,7 +37,7 @@ struct ToolbarButton {
     const char *key;
     const char *toolTip;
 };
-constexpr ToolbarButton toolbarButtons[] = {
+constexpr ToolbarButton ToolbarButtons[] = {
     {"Save1", "Perform a full register dump to file"},
     {"Go1", "Automatically Initializes the QRX7440"},
     {"ReadWrite1", "Read/Write access for all registers."},
@@ -127,7 +127,7 @@ void MainForm::buildToolbar() {
     Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
     addToolBar(Qt::TopToolBarArea, Toolbar1);
     QList<QWidget *> buttons;
-    for (const ToolbarButton &b : toolbarButtons) {
+    for (const ToolbarButton &b : ToolbarButtons) {
         const QString key = QString::fromLatin1(b.key);
         Toolbar1->addButton(key, QString::fromLatin1(b.toolTip), Toolbar::iconFor(key));
         buttons.append(Toolbar1->findChild<QWidget *>(key));
@@ -224,7 +224,7 @@ void MainForm::EraseEEPROMCMD_Click() { ShowEraseEEPROM(); }
 void MainForm::GPIO_Click(int) { ShowGPIOConfig(); }
 
 bool MainForm::unloadsByCaption(const QString &caption) {
-    static const QStringList captions = {
+    static const QStringList Captions = {
         QStringLiteral("QRX7440 Evaluation Software"),
         QStringLiteral("Message Box"),
         QStringLiteral("Qor Device Search"),
@@ -233,7 +233,7 @@ bool MainForm::unloadsByCaption(const QString &caption) {
         QStringLiteral("Erase EEPROM Page"),
         QStringLiteral("Register Dump"),
     };
-    return captions.contains(caption) || caption.startsWith(QLatin1String("Low Byte Communications")) ||
+    return Captions.contains(caption) || caption.startsWith(QLatin1String("Low Byte Communications")) ||
            caption.startsWith(QLatin1String("Register Access"));
 }
 

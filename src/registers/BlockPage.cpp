@@ -164,7 +164,7 @@ void BlockPage::buildControls() {
     table->setHorizontalSpacing(4);
     table->setVerticalSpacing(1);
     page->addLayout(table, 1);
-    constexpr int half = BlockSize / 2;
+    constexpr int Half = BlockSize / 2;
     for (int part = 0; part < 2; ++part) {
         const int col = part * 5;
         table->addWidget(new QLabel(QStringLiteral("Byte Number"), this), 0, col);
@@ -174,8 +174,8 @@ void BlockPage::buildControls() {
     }
     table->setColumnMinimumWidth(4, 16);
     for (int k = 1; k <= BlockSize; ++k) {
-        const int row = 1 + (k - 1) % half;
-        const int col = ((k - 1) / half) * 5;
+        const int row = 1 + (k - 1) % Half;
+        const int col = ((k - 1) / Half) * 5;
         DataByteLBL[k] = cell(QString::number(k), byteNumberColour(), this);
         DataByteLBL[k]->setObjectName(controlArrayName("DataByteLBL", k));
         BlockWriteTXT[k] = new QorTXT(QorTXT::Base::Hexadecimal, QStringLiteral("00"), this);
@@ -191,7 +191,7 @@ void BlockPage::buildControls() {
         table->addWidget(ReadDataLBL[k], row, col + 2);
         table->addWidget(FcsLBL[k], row, col + 3);
     }
-    table->setRowStretch(half + 1, 1);
+    table->setRowStretch(Half + 1, 1);
 }
 
 void BlockPage::connectHandlers() {

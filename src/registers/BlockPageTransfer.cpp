@@ -4,6 +4,7 @@
 #include "app/Guard.h"
 #include "app/Program.h"
 #include "device/Numeric.h"
+#include "device/QRX7440Registers.h"
 #include "input/TypedValue.h"
 #include "platform/controls/QorTXT.h"
 #include "platform/portio/PortIOError.h"
@@ -15,11 +16,6 @@
 #include <QPushButton>
 
 namespace {
-
-constexpr uint8_t EepromControlRegister = 0x13;
-constexpr uint8_t EepromReadMode = 0x81;  // Clock Extend + Read
-constexpr uint8_t EepromWriteMode = 0x82; // Clock Extend + Write
-constexpr uint8_t WriteProtectBit = 0x08;
 
 const QString NotShown = QStringLiteral("---");
 const QString PleaseWait = QStringLiteral("Please Wait....");
@@ -106,7 +102,7 @@ void BlockPage::runBlockRead() {
 
     PortSMBus &bus = adapter.portSMBus();
     if (AccessEEPROMCHK->isChecked())
-        bus.WriteByte(controlRegisterAddress(bus), EepromControlRegister, EepromReadMode);
+        bus.WriteByte(controlRegisterAddress(bus), qrx7440::EepromControl, qrx7440::EepromReadMode);
     SetBlockStartAddress();
     bus.setUsePEC(pec);
     bus.BlockRead(0xAA, 0x0A);
@@ -154,16 +150,16 @@ void BlockPage::runBlockWrite() {
     bus.setEEPROMWriteMode(eeprom);
 
     // The protect bit is taken from the second of two reads in a row.
-    bus.ReadByte(controlRegisterAddress(bus), EepromControlRegister);
-    const uint8_t control = bus.ReadByte(controlRegisterAddress(bus), EepromControlRegister);
-    if (control & WriteProtectBit) {
+    bus.ReadByte(controlRegisterAddress(bus), qrx7440::EepromControl);
+    const uint8_t control = bus.ReadByte(controlRegisterAddress(bus), qrx7440::EepromControl);
+    if (control & qrx7440::EepromWriteProtect) {
         QPointer<BlockPage> self(this);
         program.QorMsgBox(QStringLiteral("Error"),
                           QStringLiteral("The EEPROM write protect bit is set, the EEPROM cannot be written to."), 1);
         if (!self)
             return;
     } else {
-        bus.WriteByte(controlRegisterAddress(bus), EepromControlRegister, EepromWriteMode);
+        bus.WriteByte(controlRegisterAddress(bus), qrx7440::EepromControl, qrx7440::EepromWriteMode);
         SetBlockStartAddress();
         bus.BlockWrite(uint8_t(n), buffer);
         if (pec) {
@@ -183,7 +179,7 @@ void BlockPage::runBlockWrite() {
 
 void BlockPage::restoreEepromReadMode() {
     PortSMBus &bus = smbus();
-    bus.WriteByte(controlRegisterAddress(bus), EepromControlRegister, EepromReadMode);
+    bus.WriteByte(controlRegisterAddress(bus), qrx7440::EepromControl, qrx7440::EepromReadMode);
 }
 
 void BlockPage::SetBlockStartAddress() {

@@ -25,8 +25,8 @@
 
 namespace {
 
-const char *const kListIndex = "listIndex";
-const char *const kBitIndex = "bitIndex";
+const char *const ListIndexProperty = "listIndex";
+const char *const BitIndexProperty = "bitIndex";
 
 QLabel *plainLabel(const QString &text, const QString &name, QWidget *parent) {
     auto *label = new QLabel(parent);
@@ -44,7 +44,7 @@ struct TabRegisters {
 
 // The seven tabs of the register list and the registers each one holds.
 const std::vector<TabRegisters> &listTabs() {
-    static const std::vector<TabRegisters> tabs{
+    static const std::vector<TabRegisters> Tabs{
         {"Main", {{0x16, 0x17}}},
         {"GPIO", {{0x08, 0x0B}}},
         {"AIN", {{0x27, 0x27}, {0x30, 0x37}, {0x50, 0x5F}, {0x6C, 0x6D}}},
@@ -54,10 +54,10 @@ const std::vector<TabRegisters> &listTabs() {
         {"Fans", {{0x02, 0x05}, {0x38, 0x3F}, {0x60, 0x67}}},
         {"Config", {{0x00, 0x01}, {0x06, 0x07}, {0x0C, 0x0C}, {0x13, 0x15}, {0x18, 0x1D}, {0x20, 0x25}}},
     };
-    return tabs;
+    return Tabs;
 }
 
-constexpr int kListRows = 10; // labels per column on a tab
+constexpr int ListRows = 10; // labels per column on a tab
 
 // Every text a bit-name label can show: the initial captions, the default
 // names and the table's own names.
@@ -113,15 +113,15 @@ void RegisterPage::buildList() {
                 const RegisterTable::RegisterEntry *entry = RegisterTable::entry(reg);
                 QLabel *label = plainLabel(QString::fromLatin1(entry->listCaption),
                                            controlArrayName("read_writedisplaytext", reg), sheet);
-                label->setProperty(kListIndex, reg);
+                label->setProperty(ListIndexProperty, reg);
                 label->setMouseTracking(true);
                 label->installEventFilter(this);
                 read_writedisplaytext[reg] = label;
                 registerList.setState(reg, ClickableLabelList::State::Plain);
-                grid->addWidget(label, slot % kListRows, slot / kListRows);
+                grid->addWidget(label, slot % ListRows, slot / ListRows);
             }
         }
-        grid->setRowStretch(kListRows, 1);
+        grid->setRowStretch(ListRows, 1);
         grid->setColumnStretch(grid->columnCount(), 1);
         RWTAB->addTab(sheet, QString::fromLatin1(tab.caption));
     }
@@ -194,7 +194,7 @@ QWidget *RegisterPage::buildBitDigits() {
         big.setBold(true);
         bit[n]->setFont(big);
         bit[n]->setToolTip(QStringLiteral("Click to change"));
-        bit[n]->setProperty(kBitIndex, n);
+        bit[n]->setProperty(BitIndexProperty, n);
         bit[n]->setMouseTracking(true);
         bit[n]->installEventFilter(this);
         bits->addWidget(bit[n], 1, column);
@@ -246,8 +246,8 @@ QWidget *RegisterPage::buildContinuous() {
 
 bool RegisterPage::eventFilter(QObject *watched, QEvent *event) {
     auto *label = qobject_cast<QLabel *>(watched);
-    const QVariant listIndex = label ? label->property(kListIndex) : QVariant();
-    const QVariant bitIndex = label ? label->property(kBitIndex) : QVariant();
+    const QVariant listIndex = label ? label->property(ListIndexProperty) : QVariant();
+    const QVariant bitIndex = label ? label->property(BitIndexProperty) : QVariant();
     if (!listIndex.isValid() && !bitIndex.isValid())
         return SSPanel::eventFilter(watched, event);
     switch (event->type()) {

@@ -6,7 +6,7 @@ namespace RegisterTable {
 namespace {
 
 // List caption, name on the page, read-only; indexed by register address.
-constexpr RegisterEntry kEntries[RegisterCount] = {
+constexpr RegisterEntry Entries[RegisterCount] = {
     {"Config 1", "Configuration 1", false}, // 00h
     {"Config 2", "Configuration 2", false}, // 01h
     {"Fan 0-3 Div", "0 to 3 Fan Divisor", false}, // 02h
@@ -123,7 +123,7 @@ constexpr RegisterEntry kEntries[RegisterCount] = {
 
 // Registers whose bits have names of their own, bit 7 first. A name that
 // covers several bits stands on each of them.
-constexpr BitNameRow kBitRows[] = {
+constexpr BitNameRow BitRows[] = {
     {0x00, {"Init=0", "En PWM AFC", "En DAC AFC", "En THERM", "En V/Ext2", "IntClear", "IntEnable", "Monitor"}},
     {0x01, {"EnGPIO7/Fan7", "EnGPIO6/Fan6", "EnGPIO5/Fan5", "EnGPIO4/Fan4", "EnGPIO3/Fan3", "EnGPIO2/Fan2", "EnGPIO1/Fan1", "EnGPIO0/Fan0"}},
     {0x02, {"Fan3 Div", "Fan3 Div", "Fan2 Div", "Fan2 Div", "Fan1 Div", "Fan1 Div", "Fan0 Div", "Fan0 Div"}},
@@ -155,19 +155,19 @@ constexpr BitNameRow kBitRows[] = {
 
 } // namespace
 
-std::span<const RegisterEntry> entries() { return kEntries; }
-std::span<const BitNameRow> bitNameRows() { return kBitRows; }
+std::span<const RegisterEntry> entries() { return Entries; }
+std::span<const BitNameRow> bitNameRows() { return BitRows; }
 
 const RegisterEntry *entry(int address) {
     if (address < 0 || address >= RegisterCount)
         return nullptr;
-    return &kEntries[address];
+    return &Entries[address];
 }
 
 const BitNameRow *ownBitNames(int address) {
-    const auto *row = std::find_if(std::begin(kBitRows), std::end(kBitRows),
+    const auto *row = std::find_if(std::begin(BitRows), std::end(BitRows),
                                    [address](const BitNameRow &r) { return r.address == address; });
-    return row == std::end(kBitRows) ? nullptr : row;
+    return row == std::end(BitRows) ? nullptr : row;
 }
 
 QString BitNameRow::name(int bit) const { return QString::fromLatin1(bit7To0[7 - bit]); }

@@ -3,6 +3,7 @@
 #include "app/Guard.h"
 #include "app/Program.h"
 #include "device/Numeric.h"
+#include "device/QRX7440Registers.h"
 #include "mainwindow/MainForm.h"
 #include "platform/controls/NamedControl.h"
 #include "platform/controls/PlatformMapping.h"
@@ -231,7 +232,7 @@ void InitForm::Form_Load() {
     }
 }
 
-void InitForm::InitCandidateAddresses() { CandidateAddresses = {88, 90, 92}; }
+void InitForm::InitCandidateAddresses() { CandidateAddresses = qrx7440::DeviceAddresses; }
 
 void InitForm::InitWizard() {
     CurrentPanel = 1;

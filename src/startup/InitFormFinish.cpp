@@ -32,10 +32,10 @@ void InitForm::FinishCMD_Click() {
     const auto step = [this](auto &&f) { guarded(program, "FinishCMD_Click", f); };
     const QString text = SearchResultsLIST->item(row)->text();
 
-    static const QRegularExpression printerKey(QStringLiteral("Printer (\\d+)$"));
-    static const QRegularExpression smbusKey(QStringLiteral("SMBus([0-9A-Fa-f]{2})$"));
+    static const QRegularExpression PrinterKey(QStringLiteral("Printer (\\d+)$"));
+    static const QRegularExpression SmbusKey(QStringLiteral("SMBus([0-9A-Fa-f]{2})$"));
     LinkChoice choice;
-    if (const QRegularExpressionMatch m = printerKey.match(text); m.hasMatch()) {
+    if (const QRegularExpressionMatch m = PrinterKey.match(text); m.hasMatch()) {
         bool isNumber = false;
         const int number = m.captured(1).toInt(&isNumber);
         const int k = isNumber ? number - 1 : -1;
@@ -43,7 +43,7 @@ void InitForm::FinishCMD_Click() {
                                               [this, k] { return at(PPFoundMode, k); },
                                               [this, k] { return at(ListAddress, k); }};
     }
-    if (const QRegularExpressionMatch m = smbusKey.match(text); m.hasMatch())
+    if (const QRegularExpressionMatch m = SmbusKey.match(text); m.hasMatch())
         choice.chipsetAddress = uint8_t(m.captured(1).toUInt(nullptr, 16));
     choice.deviceAddress = [this, row] { return at(ListAddress, row); };
     commitLink(program.portIO(), program.link, choice, step);

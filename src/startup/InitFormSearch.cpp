@@ -3,6 +3,7 @@
 #include "app/Guard.h"
 #include "app/Program.h"
 #include "device/Numeric.h"
+#include "device/QRX7440Registers.h"
 #include "startup/InitFormSupport.h"
 
 #include <QCheckBox>
@@ -13,8 +14,6 @@
 #include <QPushButton>
 
 namespace {
-constexpr uint8_t IdentificationRegister = 0x16;
-constexpr uint8_t ChipIdentification = 0x41;
 // Progress units per ticked medium.
 constexpr int ProgressPerMedium = 33;
 
@@ -57,7 +56,7 @@ void InitForm::SearchPrinterPorts() {
         for (bool mode : {false, true}) {
             bus.setAdapterMode(mode);
             for (uint8_t address : CandidateAddresses) {
-                if (bus.ReadByte(address, IdentificationRegister) != ChipIdentification)
+                if (bus.ReadByte(address, qrx7440::Identification) != qrx7440::IdentificationAnswer)
                     continue;
                 PPFoundAddress.append(address);
                 PPFoundPort.append(uint8_t(p));
@@ -74,7 +73,7 @@ void InitForm::SearchSMBus() {
     for (uint8_t address : CandidateAddresses) {
         ProgressStep(step);
         const uint8_t address7 = address / 2;
-        if (host.ReadByte(address7, IdentificationRegister) != ChipIdentification)
+        if (host.ReadByte(address7, qrx7440::Identification) != qrx7440::IdentificationAnswer)
             continue;
         SMBusFoundAddress.append(address7);
         countUp(SMBusFoundCount);

@@ -5,14 +5,14 @@
 #include <QWidget>
 
 namespace {
-constexpr const char *unloadedProperty = "qrxUnloaded";
+constexpr const char *UnloadedProperty = "qrxUnloaded";
 }
 
-bool wasUnloaded(const QWidget *window) { return window && window->property(unloadedProperty).toBool(); }
+bool wasUnloaded(const QWidget *window) { return window && window->property(UnloadedProperty).toBool(); }
 
 void markUnloaded(QWidget *window) {
     if (window)
-        window->setProperty(unloadedProperty, true);
+        window->setProperty(UnloadedProperty, true);
 }
 
 void unloadWindow(QWidget *window) {
@@ -21,5 +21,5 @@ void unloadWindow(QWidget *window) {
     markUnloaded(window);
     QPointer<QWidget> guard(window);
     if (!window->close() && guard)
-        window->setProperty(unloadedProperty, false); // it refused: it is still loaded
+        window->setProperty(UnloadedProperty, false); // it refused: it is still loaded
 }

@@ -6,8 +6,8 @@
 namespace dumpfile {
 
 QString localPath(const QString &dumpPath) {
-    static const QRegularExpression drive(QStringLiteral("^[A-Za-z]:[\\\\/]"));
-    if (!drive.match(dumpPath).hasMatch())
+    static const QRegularExpression Drive(QStringLiteral("^[A-Za-z]:[\\\\/]"));
+    if (!Drive.match(dumpPath).hasMatch())
         return dumpPath;
     QString rest = dumpPath.mid(3);
     rest.replace(QLatin1Char('\\'), QLatin1Char('/'));

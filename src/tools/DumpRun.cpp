@@ -4,6 +4,7 @@
 #include "app/Program.h"
 #include "platform/portio/PortIO.h"
 #include "tools/DumpFile.h"
+#include "tools/EepromModes.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -78,7 +79,7 @@ DumpOutcome runDump(Program &program, ParallelPortAdapter &adapter, const DumpRe
         if (eeprom && !userStop && !writeFailed) {
             const QDateTime at = window.now();
             put(dumpfile::record("\rStart of EEPROM Dump" + dumpfile::eepromStamp(at)));
-            for (int h = 0x80; h <= 0x9F && !userStop && !writeFailed; ++h) {
+            for (int h = EepromFirstHighByte; h <= EepromLastHighByte && !userStop && !writeFailed; ++h) {
                 for (int l = 0; l < 256 && !writeFailed; l += 8) {
                     int values[8];
                     for (int i = 0; i < 8; ++i)

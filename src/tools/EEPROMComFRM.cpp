@@ -211,7 +211,7 @@ void EEPROMComFRM::Form_Load() {
     EEPROMHighByteCOMBO->clear();
     EEPROMHighByteCOMBO->addItems(EepromHighByteItems());
     EEPROMHighByteCOMBO->setCurrentIndex(0);
-    if (program.link.ComsMedium != 1)
+    if (program.link.ComsMedium != comsmedium::PrinterPort)
         AccessEEPROMCHK->setEnabled(false);
 }
 

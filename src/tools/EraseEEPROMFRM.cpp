@@ -47,11 +47,11 @@ EraseEEPROMFRM::EraseEEPROMFRM(Program &program, QWidget *parent) : QDialog(pare
     LowByteLBL[4] = namedControl<QLabel>(controlArrayName("LowByteLBL", 4), QStringLiteral("Low Byte"), pageFrame);
     pageGrid->addWidget(HighByteLBL[4], 0, 1);
     pageGrid->addWidget(LowByteLBL[4], 0, 2);
-    static const char *const lowBytes[PagesPerHighByte] = {"00", "40", "80", "C0"};
+    static const char *const LowBytes[PagesPerHighByte] = {"00", "40", "80", "C0"};
     for (int r = 0; r < PagesPerHighByte; ++r) {
         HighByteLBL[r] = namedControl<QLabel>(controlArrayName("HighByteLBL", r), QString(), pageFrame);
         LowByteLBL[r] =
-            namedControl<QLabel>(controlArrayName("LowByteLBL", r), QString::fromLatin1(lowBytes[r]), pageFrame);
+            namedControl<QLabel>(controlArrayName("LowByteLBL", r), QString::fromLatin1(LowBytes[r]), pageFrame);
         ErasePageCMD[r] = commandButton(controlArrayName("ErasePageCMD", r), QStringLiteral("Erase>>"), pageFrame);
         pageGrid->addWidget(HighByteLBL[r], r + 1, 1);
         pageGrid->addWidget(LowByteLBL[r], r + 1, 2);

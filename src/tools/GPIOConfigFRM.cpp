@@ -2,6 +2,7 @@
 
 #include "app/Guard.h"
 #include "app/Program.h"
+#include "device/QRX7440Registers.h"
 #include "platform/controls/NamedControl.h"
 
 #include <QComboBox>
@@ -12,10 +13,7 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr uint8_t FunctionRegister = 0x01;     // bit k: GPIO k works as GPIO, else as fan input k
-constexpr uint8_t Configuration3 = 0x07;       // bit 0 GPIO 16 function, bit 6 direction, bit 7 polarity
-constexpr uint8_t FirstDirectionRegister = 0x08; // 08h..0Bh: two bits per pin, GPIO 0..15
-constexpr int FirstRowPins = 8;                // GPIO 0..7 share their pins with the fan inputs
+constexpr int FirstRowPins = 8; // GPIO 0..7 share their pins with the fan inputs
 constexpr int ThermPin = 16;
 constexpr int ThermList = 8;
 
@@ -148,27 +146,27 @@ void GPIOConfigFRM::FillCombos() {
 }
 
 void GPIOConfigFRM::ReadPinFunctions() {
-    const uint8_t functions = ComsRead(program.link, FunctionRegister);
+    const uint8_t functions = ComsRead(program.link, qrx7440::Config2);
     for (int k = 0; k < FirstRowPins; ++k)
         choose(EnabledCOMBO[k], bit(functions, k) ? GpioItem : FanItem);
     for (int k = 0; k < FirstRowPins; ++k)
         ApplyEnablingRule(k);
-    const uint8_t config = ComsRead(program.link, Configuration3);
-    choose(EnabledCOMBO[ThermList], bit(config, 0) ? GpioItem : ThermItem);
+    const uint8_t config = ComsRead(program.link, qrx7440::Config3);
+    choose(EnabledCOMBO[ThermList], (config & qrx7440::Config3Gpio16Enable) != 0 ? GpioItem : ThermItem);
     ApplyEnablingRule(ThermPin);
 }
 
 void GPIOConfigFRM::ReadDirectionPolarity() {
     for (int i = 0; i < 4; ++i) {
-        const uint8_t r = ComsRead(program.link, uint8_t(FirstDirectionRegister + i));
+        const uint8_t r = ComsRead(program.link, uint8_t(qrx7440::GpioConfig1 + i));
         for (int m = 0; m < 4; ++m) {
             choose(DirectionCombo[4 * i + m], bit(r, 2 * m) ? OutputItem : InputItem);
             choose(Polarity[4 * i + m], bit(r, 2 * m + 1) ? HighItem : LowItem);
         }
     }
-    const uint8_t config = ComsRead(program.link, Configuration3);
-    choose(DirectionCombo[ThermPin], bit(config, 6) ? OutputItem : InputItem);
-    choose(Polarity[ThermPin], bit(config, 7) ? HighItem : LowItem);
+    const uint8_t config = ComsRead(program.link, qrx7440::Config3);
+    choose(DirectionCombo[ThermPin], (config & qrx7440::Config3Gpio16Direction) != 0 ? OutputItem : InputItem);
+    choose(Polarity[ThermPin], (config & qrx7440::Config3Gpio16Polarity) != 0 ? HighItem : LowItem);
 }
 
 bool GPIOConfigFRM::WorksAsGPIO(int pin) const {
@@ -189,11 +187,11 @@ void GPIOConfigFRM::WritePinFunctions() {
             functions = uint8_t(functions | (1u << k));
         ApplyEnablingRule(k);
     }
-    ComsWrite(program.link, FunctionRegister, functions);
-    auto config = uint8_t(ComsRead(program.link, Configuration3) & 0xFE);
+    ComsWrite(program.link, qrx7440::Config2, functions);
+    auto config = uint8_t(ComsRead(program.link, qrx7440::Config3) & ~qrx7440::Config3Gpio16Enable);
     if (WorksAsGPIO(ThermPin))
-        config = uint8_t(config | 0x01);
-    ComsWrite(program.link, Configuration3, config);
+        config = uint8_t(config | qrx7440::Config3Gpio16Enable);
+    ComsWrite(program.link, qrx7440::Config3, config);
 }
 
 void GPIOConfigFRM::WriteDirectionPolarity() {
@@ -205,14 +203,15 @@ void GPIOConfigFRM::WriteDirectionPolarity() {
             if (shows(Polarity[4 * i + m], HighItem))
                 v = uint8_t(v | (1u << (2 * m + 1)));
         }
-        ComsWrite(program.link, uint8_t(FirstDirectionRegister + i), v);
+        ComsWrite(program.link, uint8_t(qrx7440::GpioConfig1 + i), v);
     }
-    auto config = uint8_t(ComsRead(program.link, Configuration3) & 0x3F);
+    auto config = uint8_t(ComsRead(program.link, qrx7440::Config3) &
+                          ~(qrx7440::Config3Gpio16Direction | qrx7440::Config3Gpio16Polarity));
     if (shows(DirectionCombo[ThermPin], OutputItem))
-        config = uint8_t(config | 0x40);
+        config = uint8_t(config | qrx7440::Config3Gpio16Direction);
     if (shows(Polarity[ThermPin], HighItem))
-        config = uint8_t(config | 0x80);
-    ComsWrite(program.link, Configuration3, config);
+        config = uint8_t(config | qrx7440::Config3Gpio16Polarity);
+    ComsWrite(program.link, qrx7440::Config3, config);
 }
 
 void GPIOConfigFRM::WriteAllSettings() {

@@ -5,7 +5,7 @@
 #include <cmath>
 
 namespace {
-constexpr double maxFramesPerSecond = 60;
+constexpr double MaxFramesPerSecond = 60;
 }
 
 FramePacer::FramePacer(QWidget &w) : widget(w) {}
@@ -20,7 +20,7 @@ void FramePacer::setClock(FrameClock *c) {
 }
 
 int64_t FramePacer::frameUs() const {
-    double hz = maxFramesPerSecond;
+    double hz = MaxFramesPerSecond;
     if (const QScreen *screen = widget.screen()) {
         const double rate = screen->refreshRate();
         if (rate >= 1 && rate < hz)

@@ -12,9 +12,9 @@
 
 namespace {
 
-constexpr int grabTolerance = 6; // pixels either side of a mark that still grab it
+constexpr int GrabTolerance = 6; // pixels either side of a mark that still grab it
 
-const QColor pointerColours[4] = {
+const QColor PointerColours[4] = {
     QColor(0xE0, 0x90, 0x10), // band handle 0
     QColor(0x10, 0xA0, 0xA0), // band handle 1
     QColor(0x20, 0x50, 0xD0), // low limit
@@ -308,9 +308,9 @@ LGauge::Hit LGauge::hitTest(QPointF pos) const {
         }
     };
     const auto consider = [&](int index, Hit::Part part, double along, double halfThick, double c0, double c1) {
-        const QRectF r = spanRect(g, along - halfThick - grabTolerance, along + halfThick + grabTolerance, c0, c1)
-                             .adjusted(g.horizontal ? 0 : -grabTolerance, g.horizontal ? -grabTolerance : 0,
-                                       g.horizontal ? 0 : grabTolerance, g.horizontal ? grabTolerance : 0);
+        const QRectF r = spanRect(g, along - halfThick - GrabTolerance, along + halfThick + GrabTolerance, c0, c1)
+                             .adjusted(g.horizontal ? 0 : -GrabTolerance, g.horizontal ? -GrabTolerance : 0,
+                                       g.horizontal ? 0 : GrabTolerance, g.horizontal ? GrabTolerance : 0);
         if (r.contains(pos))
             take(index, part, along);
     };
@@ -646,7 +646,7 @@ void LGauge::paintEvent(QPaintEvent *) {
             continue;
         const double a = alongOf(g, lp.value);
         const double thick = markThickness(g, lp);
-        const QColor c = pointerColours[i];
+        const QColor c = PointerColours[i];
         QColor fill = c;
         fill.setAlpha(dragging == i ? 0xD0 : 0x90);
         p.setPen(QPen(c.darker(120), 1));
@@ -703,7 +703,7 @@ void LGauge::paintEvent(QPaintEvent *) {
         double c0 = 0, c1 = 0;
         handleAcross(g, bp.from, bp.to, c0, c1);
         const double a0 = alongOf(g, bp.bandStart), a1 = alongOf(g, bp.bandEnd);
-        const QColor c = pointerColours[i];
+        const QColor c = PointerColours[i];
         QColor fill = c;
         fill.setAlpha(0x90);
         p.setPen(QPen(c.darker(130), 1));

@@ -10,7 +10,7 @@ namespace {
 
 // Pen colours as 0x00BBGGRR, chosen to stay apart from each other on the dark plot.
 constexpr int32_t bgr(int rgb) { return ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF); }
-constexpr std::array<int32_t, Strip::PenCount> penPalette = {
+constexpr std::array<int32_t, Strip::PenCount> PenPalette = {
     bgr(0xE6194B), bgr(0x3CB44B), bgr(0xFFE119), bgr(0x5A7CFF), bgr(0xF58231), bgr(0xB04EE0),
     bgr(0x42D4F4), bgr(0xF032E6), bgr(0xBFEF45), bgr(0xFABED4), bgr(0x50B0A8), bgr(0xDCBEFF),
     bgr(0xB07A3A), bgr(0xFFFAC8), bgr(0xAAFFC3), bgr(0xA0A020), bgr(0xA9A9A9),
@@ -48,8 +48,8 @@ QString clockText(int64_t localMs, bool fine) {
     return text;
 }
 
-const QColor plotBackground(0x10, 0x14, 0x1A);
-const QColor gridColour(0x34, 0x3C, 0x46);
+const QColor PlotBackground(0x10, 0x14, 0x1A);
+const QColor GridColour(0x34, 0x3C, 0x46);
 
 } // namespace
 
@@ -57,7 +57,7 @@ Strip::Strip(QWidget *parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent); // every pixel is painted
     setMinimumSize(200, 120);
     for (int item = 0; item < LegendItems; ++item)
-        legend[item].bgr = item >= 2 ? penPalette[item - 2] : 0xFFFFFF;
+        legend[item].bgr = item >= 2 ? PenPalette[item - 2] : 0xFFFFFF;
     setTimeSource(steadyMs);
 }
 
@@ -129,7 +129,7 @@ void Strip::setPenIndex(int16_t pen) {
         penIndex = pen;
 }
 int16_t Strip::PenIndex() const { return penIndex; }
-int32_t Strip::PenColor() const { return penPalette[penIndex]; }
+int32_t Strip::PenColor() const { return PenPalette[penIndex]; }
 
 void Strip::AddPoint(int16_t pen, double value) {
     if (pen < 0 || pen >= PenCount)
@@ -382,10 +382,10 @@ void Strip::paintEvent(QPaintEvent *) {
         plotImage = QImage(device, QImage::Format_RGB32);
         plotImage.setDevicePixelRatio(dpr);
     }
-    plotImage.fill(plotBackground);
+    plotImage.fill(PlotBackground);
     uchar *const bits = plotImage.bits();
     const qsizetype stride = plotImage.bytesPerLine();
-    const uint32_t grid = gridColour.rgb();
+    const uint32_t grid = GridColour.rgb();
     for (int i = 0; i < gridRows; ++i) {
         if (gridRowAt[i] < 0 || gridRowAt[i] >= device.height())
             continue;
@@ -420,11 +420,11 @@ void Strip::paintEvent(QPaintEvent *) {
         const int64_t oldest = rt.stamp[slot(rt, refVisible - 1)];
         const double msPerPx = static_cast<double>(newest - oldest) / ((refVisible - 1) * dx);
         if (msPerPx > 0) {
-            static constexpr int64_t intervals[] = {50,    100,   200,    500,    1000,   2000,    5000,   10000,
+            static constexpr int64_t Intervals[] = {50,    100,   200,    500,    1000,   2000,    5000,   10000,
                                                     15000, 30000, 60000, 120000, 300000, 600000, 1800000, 3600000};
             const double wanted = msPerPx * timeLabelRoom;
-            int64_t interval = intervals[std::size(intervals) - 1];
-            for (int64_t i : intervals)
+            int64_t interval = Intervals[std::size(Intervals) - 1];
+            for (int64_t i : Intervals)
                 if (i >= wanted) {
                     interval = i;
                     break;
@@ -455,7 +455,7 @@ void Strip::paintEvent(QPaintEvent *) {
         const Trace &t = traces[pen];
         const int visible = std::min(t.count, fits);
         if (visible > 0)
-            drawTrace(t, fromBgr(penPalette[pen]).rgb(), lo, hi, dx, visible);
+            drawTrace(t, fromBgr(PenPalette[pen]).rgb(), lo, hi, dx, visible);
     }
     p.drawImage(plot.topLeft(), plotImage);
 }

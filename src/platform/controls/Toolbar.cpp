@@ -36,7 +36,7 @@ void Toolbar::click(const QString &key) {
 
 namespace {
 
-const QColor outline(0x30, 0x30, 0x38);
+const QColor Outline(0x30, 0x30, 0x38);
 
 void drawSave(QPainter &p) { // a floppy disk
     QPainterPath body;
@@ -46,7 +46,7 @@ void drawSave(QPainter &p) { // a floppy disk
     body.lineTo(28, 28);
     body.lineTo(4, 28);
     body.closeSubpath();
-    p.setPen(QPen(outline, 1.2));
+    p.setPen(QPen(Outline, 1.2));
     p.setBrush(QColor(0x2F, 0x5F, 0xB0));
     p.drawPath(body);
     p.setBrush(QColor(0xE8, 0xE8, 0xE8));
@@ -78,7 +78,7 @@ void drawGo(QPainter &p) { // a green start button
 }
 
 void drawReadWrite(QPainter &p) { // a register list with a pencil
-    p.setPen(QPen(outline, 1));
+    p.setPen(QPen(Outline, 1));
     p.setBrush(Qt::white);
     p.drawRect(QRectF(3, 3, 20, 26));
     for (int i = 0; i < 5; ++i) {
@@ -101,7 +101,7 @@ void drawReadWrite(QPainter &p) { // a register list with a pencil
 }
 
 void drawControlPanel(QPainter &p) { // a dial meter
-    p.setPen(QPen(outline, 1.2));
+    p.setPen(QPen(Outline, 1.2));
     p.setBrush(QColor(0xF4, 0xF4, 0xF4));
     p.drawEllipse(QRectF(2, 4, 28, 28));
     p.setPen(QPen(QColor(0x20, 0xA0, 0x20), 3, Qt::SolidLine, Qt::FlatCap));
@@ -110,14 +110,14 @@ void drawControlPanel(QPainter &p) { // a dial meter
     p.drawArc(QRectF(6, 8, 20, 20), 55 * 16, 45 * 16);
     p.setPen(QPen(QColor(0xD0, 0x20, 0x20), 3, Qt::SolidLine, Qt::FlatCap));
     p.drawArc(QRectF(6, 8, 20, 20), 10 * 16, 45 * 16);
-    p.setPen(QPen(outline, 2, Qt::SolidLine, Qt::RoundCap));
+    p.setPen(QPen(Outline, 2, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(QPointF(16, 18), QPointF(23, 11));
-    p.setBrush(outline);
+    p.setBrush(Outline);
     p.drawEllipse(QPointF(16, 18), 2, 2);
 }
 
 void drawBlock(QPainter &p) { // a row of bytes with arrows in and out
-    p.setPen(QPen(outline, 1));
+    p.setPen(QPen(Outline, 1));
     for (int i = 0; i < 4; ++i) {
         p.setBrush(i % 2 ? QColor(0x70, 0xA0, 0xE0) : QColor(0xA0, 0xC8, 0xF0));
         p.drawRect(QRectF(3 + i * 6.5, 12, 6.5, 8));
@@ -148,7 +148,7 @@ void drawGpio(QPainter &p) { // a chip with its pins
         p.drawRect(QRectF(2, 9 + i * 4.5, 5, 2.5));
         p.drawRect(QRectF(25, 9 + i * 4.5, 5, 2.5));
     }
-    p.setPen(QPen(outline, 1));
+    p.setPen(QPen(Outline, 1));
     p.setBrush(QColor(0x28, 0x28, 0x30));
     p.drawRoundedRect(QRectF(7, 7, 18, 18), 2, 2);
     p.setPen(QColor(0xF0, 0xF0, 0xF0));
@@ -160,7 +160,7 @@ void drawGpio(QPainter &p) { // a chip with its pins
 }
 
 void drawRegAccess(QPainter &p) { // a grid of hex cells
-    p.setPen(QPen(outline, 1));
+    p.setPen(QPen(Outline, 1));
     p.setBrush(QColor(0xFF, 0xF8, 0xD8));
     p.drawRect(QRectF(3, 5, 26, 22));
     p.setPen(QPen(QColor(0xB0, 0xA0, 0x70), 1));
@@ -180,7 +180,7 @@ void drawRegAccess(QPainter &p) { // a grid of hex cells
 }
 
 void drawErase(QPainter &p) { // an eraser over a memory chip
-    p.setPen(QPen(outline, 1));
+    p.setPen(QPen(Outline, 1));
     p.setBrush(QColor(0x30, 0x30, 0x38));
     p.drawRect(QRectF(3, 16, 20, 12));
     p.setBrush(QColor(0xC8, 0xC8, 0xC8));
@@ -213,13 +213,13 @@ QIcon Toolbar::iconFor(const QString &key) {
     static const struct {
         const char *key;
         Draw draw;
-    } images[] = {
+    } Images[] = {
         {"Save1", drawSave},       {"Go1", drawGo},     {"ReadWrite1", drawReadWrite},
         {"ControlPanel1", drawControlPanel},            {"BlockReadWrite", drawBlock},
         {"GPIO", drawGpio},        {"RegAccess", drawRegAccess},
         {"EraseEEPROM", drawErase}, {"About1", drawAbout},
     };
-    for (const auto &image : images) {
+    for (const auto &image : Images) {
         if (key != QLatin1String(image.key))
             continue;
         QIcon icon;

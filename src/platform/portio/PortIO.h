@@ -69,12 +69,18 @@ public:
     virtual uint32_t BaseAddress() = 0;
 };
 
+// The values of PortIO's Medium.
+namespace medium {
+inline constexpr int16_t PrinterPort = 0;
+inline constexpr int16_t ChipsetSMBus = 1;
+} // namespace medium
+
 class PortIO {
 public:
     virtual ~PortIO() = default;
     virtual ParallelPortAdapter &parallelPortAdapter() = 0;
     virtual HostSMBus &hostSMBus() = 0;
-    // 0 = printer-port board, 1 = chipset SMBus.
+    // One of the values in namespace medium.
     virtual int16_t Medium() = 0;
     virtual void setMedium(int16_t medium) = 0;
 };
