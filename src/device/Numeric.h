@@ -8,8 +8,8 @@
 #include <limits>
 
 // Number conversions with the rounding rules the chip's figures depend on:
-// rounding to whole numbers goes half to even, Int is the largest whole
-// number not above, and a conversion that does not fit throws ProgramError.
+// rounding to whole numbers goes half to even, and a conversion that does not
+// fit throws ProgramError.
 namespace num {
 
 inline double roundHalfEven(double x) {
@@ -18,8 +18,6 @@ inline double roundHalfEven(double x) {
         return 2.0 * std::round(x / 2.0);
     return r;
 }
-
-inline double vbInt(double x) { return std::floor(x); }
 
 // Rounds to `decimals` places, halves to even (on the scaled value).
 inline double roundDecimals(double x, int decimals) {
