@@ -1,5 +1,5 @@
 #pragma once
-#include "device/Numeric.h"
+#include "platform/FixedPoint.h"
 #include "platform/controls/FramePacer.h"
 
 #include <QFont>
