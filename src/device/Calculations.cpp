@@ -11,10 +11,10 @@ double FanSpeedCalc(double x, double divisor) {
         throw ProgramError(QStringLiteral("Division by zero: fan divisor %1").arg(divisor));
     if (x == 0)
         x = 1;
-    double r = num::vbInt(1350000.0 / (divisor * x));
+    double r = std::floor(1350000.0 / (divisor * x));
     if (r > 10000) {
-        x = num::vbInt(1350000.0 / (divisor * 10000.0));
-        r = num::vbInt(1350000.0 / (divisor * x));
+        x = std::floor(1350000.0 / (divisor * 10000.0));
+        r = std::floor(1350000.0 / (divisor * x));
     }
     return r;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "device/ProgramError.h"
+#include "platform/FixedPoint.h"
 
 #include <QString>
 
@@ -7,25 +8,10 @@
 #include <cstdint>
 #include <limits>
 
-// Number conversions with the rounding rules the chip's figures depend on:
-// rounding to whole numbers goes half to even, Int is the largest whole
-// number not above, and a conversion that does not fit throws ProgramError.
+// Number conversions with the rounding rules the chip's figures depend on
+// (rounding and Fixed4 in platform/FixedPoint.h): rounding to whole numbers
+// goes half to even, and a conversion that does not fit throws ProgramError.
 namespace num {
-
-inline double roundHalfEven(double x) {
-    const double r = std::round(x);
-    if (std::fabs(x - std::trunc(x)) == 0.5)
-        return 2.0 * std::round(x / 2.0);
-    return r;
-}
-
-inline double vbInt(double x) { return std::floor(x); }
-
-// Rounds to `decimals` places, halves to even (on the scaled value).
-inline double roundDecimals(double x, int decimals) {
-    const double scale = std::pow(10.0, decimals);
-    return roundHalfEven(x * scale) / scale;
-}
 
 inline float toSingle(double x) {
     if (std::isnan(x) || std::fabs(x) > std::numeric_limits<float>::max())
@@ -53,20 +39,6 @@ inline int32_t toInt32(double x) {
         throw ProgramError(QStringLiteral("Overflow"));
     return static_cast<int32_t>(r);
 }
-
-// A fixed-point number with four decimals (a scaled 64-bit integer).
-struct Fixed4 {
-    int64_t scaled = 0; // value * 10000
-
-    static Fixed4 fromDouble(double x) {
-        const double r = roundHalfEven(x * 10000.0);
-        if (!(std::fabs(r) < 9.2e18))
-            throw ProgramError(QStringLiteral("Overflow"));
-        return Fixed4{static_cast<int64_t>(r)};
-    }
-    double toDouble() const { return static_cast<double>(scaled) / 10000.0; }
-    friend bool operator==(Fixed4 a, Fixed4 b) { return a.scaled == b.scaled; }
-};
 
 // Upper-case hexadecimal without leading zeros, as the program shows bytes and addresses.
 inline QString hex(unsigned value) { return QString::number(value, 16).toUpper(); }

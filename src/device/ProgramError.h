@@ -1,8 +1,3 @@
 #pragma once
-#include "platform/Error.h"
-
-// The program's own error: arithmetic that would wrap, overflow or divide by zero.
-class ProgramError : public Error {
-public:
-    using Error::Error;
-};
+// The program's own error lives with the arithmetic that throws it.
+#include "platform/ProgramError.h"

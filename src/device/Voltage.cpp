@@ -29,10 +29,10 @@ uint8_t Voltage::VoltsToRegister(float volts) const {
     } else if (v < 0) {
         const double a = num::toSingle(std::fabs(v) + hi);
         const double q = num::toSingle(a / s);
-        code = 255 - num::vbInt(q);
+        code = 255 - std::floor(q);
     } else {
         const double q = num::toSingle((std::fabs(lo - hi) - hi + v) / s);
-        code = num::vbInt(q);
+        code = std::floor(q);
     }
     if (code > 255)
         code = 255;

@@ -1,6 +1,6 @@
 #include "input/TypedValue.h"
 
-#include "device/Numeric.h"
+#include "platform/FixedPoint.h"
 
 #include <QStringView>
 

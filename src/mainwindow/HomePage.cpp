@@ -1,5 +1,6 @@
 #include "mainwindow/HomePage.h"
 
+#include "mainwindow/ToolbarButtons.h"
 #include "platform/controls/NamedControl.h"
 #include "startup/ProgramInfo.h"
 #include "startup/ProgramPicture.h"
@@ -9,21 +10,7 @@
 #include <QPainter>
 
 namespace {
-struct Description {
-    const char *key;
-    const char *text;
-};
-constexpr Description Descriptions[HomePage::DescriptionCount] = {
-    {"Save1", "Perform a full register dump to a text file."},
-    {"Go1", "Automatically startup the QRX7440 evaluation board."},
-    {"ReadWrite1", "A list of available registers grouped by function, that you can read and write to."},
-    {"ControlPanel1", "See the QRX7440 in operation without even reading the data sheet."},
-    {"BlockReadWrite", "Do block reads and writes quickly with this tool."},
-    {"GPIO", "Get easy access to the GPIO functionality of the QRX7440."},
-    {"RegAccess", "Get easy access to every register available on the QRX7440"},
-    {"EraseEEPROM", "Erase the EEPROM"},
-    {"About1", "Find out more about this software"},
-};
+static_assert(ToolbarButtons.size() == HomePage::DescriptionCount);
 
 constexpr int FirstRowTop = 22;
 constexpr int RowStep = 34;
@@ -32,8 +19,8 @@ constexpr int LabelGap = 14;   // between a line's corner and its description
 constexpr int DefaultStep = 32; // anchor spacing before the toolbar is known
 } // namespace
 
-QString HomePage::descriptionKey(int index) { return QString::fromLatin1(Descriptions[index].key); }
-QString HomePage::descriptionText(int index) { return QString::fromLatin1(Descriptions[index].text); }
+QString HomePage::descriptionKey(int index) { return QString::fromLatin1(ToolbarButtons[size_t(index)].key); }
+QString HomePage::descriptionText(int index) { return QString::fromLatin1(ToolbarButtons[size_t(index)].description); }
 
 HomePage::HomePage(QWidget *parent) : SSPanel(parent) {
     setObjectName(QStringLiteral("MainPanel"));

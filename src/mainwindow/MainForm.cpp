@@ -5,6 +5,7 @@
 #include "device/Numeric.h"
 #include "mainwindow/ControlCentre.h"
 #include "mainwindow/HomePage.h"
+#include "mainwindow/ToolbarButtons.h"
 #include "platform/controls/QorTXT.h"
 #include "platform/controls/Toolbar.h"
 #include "registers/BlockPage.h"
@@ -33,22 +34,6 @@
 #include <optional>
 
 namespace {
-struct ToolbarButton {
-    const char *key;
-    const char *toolTip;
-};
-constexpr ToolbarButton ToolbarButtons[] = {
-    {"Save1", "Perform a full register dump to file"},
-    {"Go1", "Automatically Initializes the QRX7440"},
-    {"ReadWrite1", "Read/Write access for all registers."},
-    {"ControlPanel1", "Control Panel, control the QRX7440 visually"},
-    {"BlockReadWrite", "Do block reads and writes and access the EEPROM."},
-    {"GPIO", "GPIO Control Panel"},
-    {"RegAccess", "Allows full register access"},
-    {"EraseEEPROM", "Erase EEPROM"},
-    {"About1", "About this software"},
-};
-
 // A window with one program-wide instance: the one open, or a new one that
 // deletes itself when it is closed.
 template <class W>
@@ -152,14 +137,14 @@ void MainForm::Form_Load() {
 void MainForm::Toolbar1_ButtonClick(const QString &key) {
     // Every step runs on its own: a failing one is noted in the failure line and skipped.
     const auto step = [this](auto &&f) { guarded(program, "Toolbar1_ButtonClick", f); };
-    if (key == QLatin1String("Save1")) {
+    if (key == QLatin1String(toolbarkey::Save1)) {
         step([&] { ShowRegisterDump(); });
-    } else if (key == QLatin1String("Go1")) {
+    } else if (key == QLatin1String(toolbarkey::Go1)) {
         step([&] { ControlCentrePanel->AutomaticInitialization(); });
-    } else if (key == QLatin1String("ReadWrite1")) {
+    } else if (key == QLatin1String(toolbarkey::ReadWrite1)) {
         step([&] { showPage(ReadWritePanel); });
         step([&] { StopVisualTimers(); });
-    } else if (key == QLatin1String("ControlPanel1")) {
+    } else if (key == QLatin1String(toolbarkey::ControlPanel1)) {
         step([&] { StopContinuousRead(); });
         step([&] { ReadWritePanel->setVisible(false); });
         step([&] { MainPanel->setVisible(false); });
@@ -169,7 +154,7 @@ void MainForm::Toolbar1_ButtonClick(const QString &key) {
         if (!ControlCentreStarted)
             step([&] { StartVisualMonitoring(); });
         ControlCentreStarted = true;
-    } else if (key == QLatin1String("BlockReadWrite")) {
+    } else if (key == QLatin1String(toolbarkey::BlockReadWrite)) {
         step([&] {
             if (BlockReadCRCPanel->SlaveAddrTXT)
                 BlockReadCRCPanel->SlaveAddrTXT->setText(num::hex(program.link.DeviceAddress));
@@ -177,15 +162,15 @@ void MainForm::Toolbar1_ButtonClick(const QString &key) {
         step([&] { showPage(BlockReadCRCPanel); });
         step([&] { StopVisualTimers(); });
         step([&] { StopContinuousRead(); });
-    } else if (key == QLatin1String("RegAccess")) {
+    } else if (key == QLatin1String(toolbarkey::RegAccess)) {
         step([&] { StopVisualTimers(); });
         step([&] { StopContinuousRead(); });
         step([&] { OpenRegisterWindow(); });
-    } else if (key == QLatin1String("About1")) {
+    } else if (key == QLatin1String(toolbarkey::About1)) {
         step([&] { ShowAbout(); });
-    } else if (key == QLatin1String("GPIO")) {
+    } else if (key == QLatin1String(toolbarkey::GPIO)) {
         step([&] { ShowGPIOConfig(); });
-    } else if (key == QLatin1String("EraseEEPROM")) {
+    } else if (key == QLatin1String(toolbarkey::EraseEEPROM)) {
         step([&] { StopAllTimers(); });
         step([&] { ShowEraseEEPROM(); });
     }

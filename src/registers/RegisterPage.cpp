@@ -187,7 +187,7 @@ QWidget *RegisterPage::buildBitDigits() {
         bit[n] = plainLabel(QStringLiteral("0"), QStringLiteral("bit%1").arg(n), BitDigitsPanel);
         bit[n]->setAlignment(Qt::AlignCenter);
         QPalette blue = bit[n]->palette();
-        blue.setColor(QPalette::WindowText, vbRGB(0, 0, 255));
+        blue.setColor(QPalette::WindowText, QColor(0, 0, 255));
         bit[n]->setPalette(blue);
         QFont big = bit[n]->font();
         big.setPointSizeF(big.pointSizeF() * 1.5);

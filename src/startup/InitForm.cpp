@@ -156,7 +156,7 @@ void InitForm::buildControls() {
     PPSearchDescLBL = label(SeclectComsMediumPanel, "PPSearchDescLBL",
                             QStringLiteral("Connect the evaluation board to the printer port"),
                             twipsRect(360, 450, 4095, 450));
-    setTextColour(PPSearchDescLBL, vbRGB(0, 128, 0));
+    setTextColour(PPSearchDescLBL, QColor(0, 128, 0));
     SMBusCheck = new QCheckBox(QStringLiteral("On-Board SMBus"), SeclectComsMediumPanel);
     SMBusCheck->setObjectName(QStringLiteral("SMBusCheck"));
     SMBusCheck->setGeometry(twipsRect(120, 990, 2535, 300));
@@ -167,7 +167,7 @@ void InitForm::buildControls() {
     SMBusSearchDescLBL = label(SeclectComsMediumPanel, "SMBusSearchDescLBL",
                                QStringLiteral("Connect the evaluation board to the printer port"),
                                twipsRect(360, 1320, 4095, 780));
-    setTextColour(SMBusSearchDescLBL, vbRGB(0, 128, 0));
+    setTextColour(SMBusSearchDescLBL, QColor(0, 128, 0));
     SearchMediumInstLBL = label(SeclectComsMediumPanel, "SearchMediumInstLBL",
                                 QStringLiteral("Click 'Next' to search for  the xxx"), twipsRect(120, 2280, 4335, 375));
 
@@ -289,7 +289,7 @@ void InitForm::SetMediumPanelTexts() {
     } else {
         SMBusSearchDescLBL->setText(
             QStringLiteral("Sorry, SMBus communication is only supported on Windows 95,98 and ME."));
-        setTextColour(SMBusSearchDescLBL, vbRGB(192, 0, 0));
+        setTextColour(SMBusSearchDescLBL, QColor(192, 0, 0));
         SMBusCheck->setChecked(false);
         SMBusCheck->setEnabled(false);
         SMBusBaseAddressTXT->setEnabled(false);

@@ -133,6 +133,22 @@ private slots:
         QCOMPARE(bar.text(), text);
     }
 
+    void percentTextKeepsItsFormat_data() {
+        QTest::addColumn<QString>("format");
+        QTest::newRow("more decimals") << "%.3f";
+        QTest::newRow("no conversion") << "100%%";
+        QTest::newRow("empty") << "";
+    }
+    void percentTextKeepsItsFormat() {
+        QFETCH(QString, format);
+        Percent bar;
+        bar.setDisplayFormat(format);
+        bar.setMax(80);
+        bar.setValue(30);
+        QCOMPARE(bar.DisplayFormat(), format);
+        QCOMPARE(bar.text(), QStringLiteral("37.5 %"));
+    }
+
     void percentPictureFollowsValue() {
         Percent bar;
         bar.resize(200, 20);

@@ -200,7 +200,7 @@ FramePacer &LGauge::framePacer() { return pacer; }
 
 // ---- geometry ------------------------------------------------------------
 
-LGauge::Geometry LGauge::geometry() const {
+LGauge::Geometry LGauge::trackGeometry() const {
     Geometry g;
     g.horizontal = width() >= height();
     const QFontMetrics fm(font());
@@ -297,7 +297,7 @@ void LGauge::handleAcross(const Geometry &g, double from, double to, double &c0,
 }
 
 LGauge::Hit LGauge::hitTest(QPointF pos) const {
-    const Geometry g = geometry();
+    const Geometry g = trackGeometry();
     Hit best;
     double bestDist = 1e9;
     const auto take = [&](int index, Hit::Part part, double along) {
@@ -377,7 +377,7 @@ QString LGauge::pointerText(int index) const {
 }
 
 QPoint LGauge::scalePoint(double v, double across) const {
-    const Geometry g = geometry();
+    const Geometry g = trackGeometry();
     const double a = alongOf(g, v);
     const double c = std::clamp(across, 0.0, 1.0);
     if (g.horizontal)
@@ -415,7 +415,7 @@ void LGauge::mouseMoveEvent(QMouseEvent *event) {
         QWidget::mouseMoveEvent(event);
         return;
     }
-    const Geometry g = geometry();
+    const Geometry g = trackGeometry();
     const double lo = std::min(scaleMin, scaleMax), hi = std::max(scaleMin, scaleMax);
     const int decimals = dragDecimals(dragging);
     const auto snap = [&](double v) { return std::clamp(num::roundDecimals(v, decimals), lo, hi); };
@@ -570,150 +570,171 @@ void LGauge::paintScaleLayers(const Geometry &g, qreal dpr) {
     }
 }
 
+bool LGauge::scaleLayersFit(const Geometry &g, qreal dpr) const {
+    const ScaleLayers &c = scaleLayers;
+    return c.size == size() && c.dpr == dpr && c.font == font() && c.palette == palette().cacheKey() &&
+           c.scaleMin == scaleMin && c.scaleMax == scaleMax && c.track == g.track && c.horizontal == g.horizontal;
+}
+
+// Back to front: the scale and the track, the caption, the band, the value bar,
+// the tick marks' ends on the track's edge, the limit pointers, the band handles.
 void LGauge::paintEvent(QPaintEvent *) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const Geometry g = geometry();
+    const Geometry g = trackGeometry();
     const qreal dpr = devicePixelRatioF();
     shownGeometry = g;
     shownDpr = dpr;
-    const QFontMetrics fm(font());
-    const QRectF &t = g.track;
 
-    const ScaleLayers &c = scaleLayers;
-    if (c.size != size() || c.dpr != dpr || c.font != font() || c.palette != palette().cacheKey() ||
-        c.scaleMin != scaleMin || c.scaleMax != scaleMax || c.track != t || c.horizontal != g.horizontal)
+    if (!scaleLayersFit(g, dpr))
         paintScaleLayers(g, dpr);
-    p.drawImage(QPointF(0, 0), c.under);
+    p.drawImage(QPointF(0, 0), scaleLayers.under);
+    paintCaption(p);
+    if (bandFlagA || bandFlagB)
+        paintBand(p, g, dpr);
+    paintValueBar(p, g, dpr);
+    p.drawImage(QPointF(scaleLayers.ticksAt), scaleLayers.ticks);
+    for (int i : {2, 3})
+        if (pointers[i].visible)
+            paintLimitPointer(p, g, dpr, i);
+    for (int i : {0, 1})
+        if (pointers[i].visible)
+            paintBandHandle(p, g, dpr, i);
+}
 
-    // Caption: the reading with its unit.
-    if (!caption.isEmpty()) {
-        QFont bold = font();
-        bold.setBold(true);
-        p.setFont(bold);
-        p.setPen(palette().color(QPalette::WindowText));
-        p.drawText(QRectF(0, 1, width(), fm.height() + 2), Qt::AlignHCenter | Qt::AlignVCenter, caption);
-        p.setFont(font());
-    }
+// The reading with its unit.
+void LGauge::paintCaption(QPainter &p) const {
+    if (caption.isEmpty())
+        return;
+    const QFontMetrics fm(font());
+    QFont bold = font();
+    bold.setBold(true);
+    p.setFont(bold);
+    p.setPen(palette().color(QPalette::WindowText));
+    p.drawText(QRectF(0, 1, width(), fm.height() + 2), Qt::AlignHCenter | Qt::AlignVCenter, caption);
+    p.setFont(font());
+}
 
-    // Band between the band handles' ends.
-    if (bandFlagA || bandFlagB) {
-        for (int i : {0, 1}) {
-            const Pointer &bp = pointers[i];
-            if (!bp.visible)
-                continue;
-            const double a0 = alongOf(g, bp.bandStart), a1 = alongOf(g, bp.bandEnd);
-            if (bandFlagA) {
-                const QRectF band = spanRect(g, a0, a1, 0, 1);
-                inRowBands(p, band, dpr, [&] { p.fillRect(band, QColor(0x40, 0xC0, 0x40, 0x38)); });
-            }
-            if (bandFlagB) {
-                p.setPen(QPen(QColor(0x30, 0x90, 0x30), 1, Qt::DashLine));
-                for (double a : {a0, a1}) {
-                    if (g.horizontal)
-                        p.drawLine(QPointF(a, t.top()), QPointF(a, t.bottom()));
-                    else
-                        p.drawLine(QPointF(t.left(), a), QPointF(t.right(), a));
-                }
-            }
-            break; // both handles carry the same band once the program has set them
-        }
-    }
-
-    // Live value bar.
-    {
-        const double ratio = std::clamp(finiteOr(layoutRatio, 0.5), 0.05, 1.0);
-        const double c0 = 0.5 - ratio / 2, c1 = 0.5 + ratio / 2;
-        double origin = std::min(scaleMin, scaleMax);
-        if (layoutMode != 0)
-            origin = std::clamp(0.0, std::min(scaleMin, scaleMax), std::max(scaleMin, scaleMax));
-        const QRectF bar = spanRect(g, alongOf(g, origin), alongOf(g, value), c0, c1);
-        QLinearGradient grad(bar.topLeft(), g.horizontal ? bar.bottomLeft() : bar.topRight());
-        const QColor base = alarmed() ? QColor(0xE0, 0x50, 0x30) : QColor(0x30, 0x90, 0xE0);
-        grad.setColorAt(0, base.lighter(140));
-        grad.setColorAt(1, base.darker(120));
-        p.setPen(Qt::NoPen);
-        p.setBrush(grad);
-        inRowBands(p, bar, dpr, [&] { p.drawRect(bar); });
-    }
-
-    p.drawImage(QPointF(c.ticksAt), c.ticks);
-
-    // Limit pointers: a mark across the track and a head with the value outside it.
-    for (int i : {2, 3}) {
-        const Pointer &lp = pointers[i];
-        if (!lp.visible)
-            continue;
-        const double a = alongOf(g, lp.value);
-        const double thick = markThickness(g, lp);
-        const QColor c = PointerColours[i];
-        QColor fill = c;
-        fill.setAlpha(dragging == i ? 0xD0 : 0x90);
-        p.setPen(QPen(c.darker(120), 1));
-        p.setBrush(fill);
-        const double markThin = std::min(thick, 4.0);
-        const QRectF mark = spanRect(g, a - markThin / 2, a + markThin / 2, lp.from, lp.to);
-        inRowBands(p, mark, dpr, [&] { p.drawRect(mark); });
-
-        // Head: a triangle pointing at the track, low limit on one side, high on the other
-        // in an upright gauge; both above the track in a lying one.
-        const double h = std::min(thick, 14.0);
-        QPainterPath head;
-        if (g.horizontal) {
-            const double y = t.top();
-            head.moveTo(a, y);
-            head.lineTo(a - h / 2, y - h * 0.8);
-            head.lineTo(a + h / 2, y - h * 0.8);
-        } else {
-            const double x = t.right();
-            head.moveTo(x, a);
-            head.lineTo(x + h * 0.8, a - h / 2);
-            head.lineTo(x + h * 0.8, a + h / 2);
-        }
-        head.closeSubpath();
-        p.setBrush(c);
-        p.drawPath(head);
-
-        const QString label = pointerText(i);
-        p.setPen(c.darker(130));
-        if (g.horizontal) {
-            const int w = fm.horizontalAdvance(label) + 4;
-            double x = a - w / 2.0;
-            // Keep the two labels from covering each other: low to the left, high to the right.
-            const Pointer &other = pointers[i == 2 ? 3 : 2];
-            if (other.visible && std::abs(alongOf(g, other.value) - a) < w)
-                x = i == 2 ? a - w : a;
-            x = std::clamp(x, 0.0, width() - static_cast<double>(w));
-            p.drawText(QRectF(x, t.top() - h * 0.8 - fm.height() - 1, w, fm.height()), Qt::AlignCenter, label);
-        } else {
-            const double x = t.right() + h * 0.8 + 2;
-            double y = a - fm.height() / 2.0;
-            const Pointer &other = pointers[i == 2 ? 3 : 2];
-            if (other.visible && std::abs(alongOf(g, other.value) - a) < fm.height())
-                y = i == 2 ? a : a - fm.height();
-            p.drawText(QRectF(x, y, width() - x, fm.height()), Qt::AlignLeft | Qt::AlignVCenter, label);
-        }
-    }
-
-    // Band handles: a bar over the band in their own strip, with grips at both ends.
+// The band between the band handles' ends: shaded, its ends marked, or both.
+void LGauge::paintBand(QPainter &p, const Geometry &g, qreal dpr) const {
+    const QRectF &t = g.track;
     for (int i : {0, 1}) {
         const Pointer &bp = pointers[i];
         if (!bp.visible)
             continue;
-        double c0 = 0, c1 = 0;
-        handleAcross(g, bp.from, bp.to, c0, c1);
         const double a0 = alongOf(g, bp.bandStart), a1 = alongOf(g, bp.bandEnd);
-        const QColor c = PointerColours[i];
-        QColor fill = c;
-        fill.setAlpha(0x90);
-        p.setPen(QPen(c.darker(130), 1));
-        p.setBrush(fill);
-        const QRectF handle = spanRect(g, a0, a1, c0, c1);
-        inRowBands(p, handle, dpr, [&] { p.drawRect(handle); });
-        p.setBrush(c.darker(110));
-        for (double a : {a0, a1}) {
-            const QRectF grip = spanRect(g, a - 2, a + 2, c0, c1);
-            inRowBands(p, grip, dpr, [&] { p.drawRect(grip); });
+        if (bandFlagA) {
+            const QRectF band = spanRect(g, a0, a1, 0, 1);
+            inRowBands(p, band, dpr, [&] { p.fillRect(band, QColor(0x40, 0xC0, 0x40, 0x38)); });
         }
+        if (bandFlagB) {
+            p.setPen(QPen(QColor(0x30, 0x90, 0x30), 1, Qt::DashLine));
+            for (double a : {a0, a1}) {
+                if (g.horizontal)
+                    p.drawLine(QPointF(a, t.top()), QPointF(a, t.bottom()));
+                else
+                    p.drawLine(QPointF(t.left(), a), QPointF(t.right(), a));
+            }
+        }
+        break; // both handles carry the same band once the program has set them
+    }
+}
+
+// The live value bar, red beyond a limit.
+void LGauge::paintValueBar(QPainter &p, const Geometry &g, qreal dpr) const {
+    const double ratio = std::clamp(finiteOr(layoutRatio, 0.5), 0.05, 1.0);
+    const double c0 = 0.5 - ratio / 2, c1 = 0.5 + ratio / 2;
+    double origin = std::min(scaleMin, scaleMax);
+    if (layoutMode != 0)
+        origin = std::clamp(0.0, std::min(scaleMin, scaleMax), std::max(scaleMin, scaleMax));
+    const QRectF bar = spanRect(g, alongOf(g, origin), alongOf(g, value), c0, c1);
+    QLinearGradient grad(bar.topLeft(), g.horizontal ? bar.bottomLeft() : bar.topRight());
+    const QColor base = alarmed() ? QColor(0xE0, 0x50, 0x30) : QColor(0x30, 0x90, 0xE0);
+    grad.setColorAt(0, base.lighter(140));
+    grad.setColorAt(1, base.darker(120));
+    p.setPen(Qt::NoPen);
+    p.setBrush(grad);
+    inRowBands(p, bar, dpr, [&] { p.drawRect(bar); });
+}
+
+// A limit pointer: a mark across the track and a head with the value outside it.
+void LGauge::paintLimitPointer(QPainter &p, const Geometry &g, qreal dpr, int i) const {
+    const QRectF &t = g.track;
+    const Pointer &lp = pointers[i];
+    const double a = alongOf(g, lp.value);
+    const double thick = markThickness(g, lp);
+    const QColor c = PointerColours[i];
+    QColor fill = c;
+    fill.setAlpha(dragging == i ? 0xD0 : 0x90);
+    p.setPen(QPen(c.darker(120), 1));
+    p.setBrush(fill);
+    const double markThin = std::min(thick, 4.0);
+    const QRectF mark = spanRect(g, a - markThin / 2, a + markThin / 2, lp.from, lp.to);
+    inRowBands(p, mark, dpr, [&] { p.drawRect(mark); });
+
+    // Head: a triangle pointing at the track, low limit on one side, high on the other
+    // in an upright gauge; both above the track in a lying one.
+    const double h = std::min(thick, 14.0);
+    QPainterPath head;
+    if (g.horizontal) {
+        const double y = t.top();
+        head.moveTo(a, y);
+        head.lineTo(a - h / 2, y - h * 0.8);
+        head.lineTo(a + h / 2, y - h * 0.8);
+    } else {
+        const double x = t.right();
+        head.moveTo(x, a);
+        head.lineTo(x + h * 0.8, a - h / 2);
+        head.lineTo(x + h * 0.8, a + h / 2);
+    }
+    head.closeSubpath();
+    p.setBrush(c);
+    p.drawPath(head);
+
+    paintLimitLabel(p, g, i, a, h);
+}
+
+// A limit pointer's value beside its head (`a` along the scale, `h` the head's size).
+void LGauge::paintLimitLabel(QPainter &p, const Geometry &g, int i, double a, double h) const {
+    const QFontMetrics fm(font());
+    const QRectF &t = g.track;
+    const QString label = pointerText(i);
+    p.setPen(PointerColours[i].darker(130));
+    if (g.horizontal) {
+        const int w = fm.horizontalAdvance(label) + 4;
+        double x = a - w / 2.0;
+        // Keep the two labels from covering each other: low to the left, high to the right.
+        const Pointer &other = pointers[i == 2 ? 3 : 2];
+        if (other.visible && std::abs(alongOf(g, other.value) - a) < w)
+            x = i == 2 ? a - w : a;
+        x = std::clamp(x, 0.0, width() - static_cast<double>(w));
+        p.drawText(QRectF(x, t.top() - h * 0.8 - fm.height() - 1, w, fm.height()), Qt::AlignCenter, label);
+    } else {
+        const double x = t.right() + h * 0.8 + 2;
+        double y = a - fm.height() / 2.0;
+        const Pointer &other = pointers[i == 2 ? 3 : 2];
+        if (other.visible && std::abs(alongOf(g, other.value) - a) < fm.height())
+            y = i == 2 ? a : a - fm.height();
+        p.drawText(QRectF(x, y, width() - x, fm.height()), Qt::AlignLeft | Qt::AlignVCenter, label);
+    }
+}
+
+// A band handle: a bar over the band in its own strip, with grips at both ends.
+void LGauge::paintBandHandle(QPainter &p, const Geometry &g, qreal dpr, int i) const {
+    const Pointer &bp = pointers[i];
+    double c0 = 0, c1 = 0;
+    handleAcross(g, bp.from, bp.to, c0, c1);
+    const double a0 = alongOf(g, bp.bandStart), a1 = alongOf(g, bp.bandEnd);
+    const QColor c = PointerColours[i];
+    QColor fill = c;
+    fill.setAlpha(0x90);
+    p.setPen(QPen(c.darker(130), 1));
+    p.setBrush(fill);
+    const QRectF handle = spanRect(g, a0, a1, c0, c1);
+    inRowBands(p, handle, dpr, [&] { p.drawRect(handle); });
+    p.setBrush(c.darker(110));
+    for (double a : {a0, a1}) {
+        const QRectF grip = spanRect(g, a - 2, a + 2, c0, c1);
+        inRowBands(p, grip, dpr, [&] { p.drawRect(grip); });
     }
 }

@@ -1,5 +1,5 @@
 #pragma once
-#include "device/Numeric.h"
+#include "platform/FixedPoint.h"
 #include "platform/controls/FramePacer.h"
 
 #include <QFont>
@@ -9,6 +9,8 @@
 #include <QWidget>
 #include <array>
 #include <cstdint>
+
+class QPainter;
 
 // Linear limits gauge with a live value bar and four draggable pointers
 // (0 and 1 the band handles, 2 the low limit, 3 the high limit). Properties
@@ -122,7 +124,7 @@ private:
     };
     Hit grabbed;
 
-    Geometry geometry() const;
+    Geometry trackGeometry() const; // where the track lies and which way the scale runs, at this size
     double alongOf(const Geometry &g, double v) const;
     double valueAt(const Geometry &g, QPointF pos) const;
     QRectF spanRect(const Geometry &g, double a0, double a1, double c0, double c1) const;
@@ -161,5 +163,12 @@ private:
     int scaleLabelWidth(const QFontMetrics &fm, double lo, double hi, double step, int dec) const;
     bool alarmed() const;
     double barEnd() const; // where the value bar ends along the scale, in the latest paint's geometry
+    bool scaleLayersFit(const Geometry &g, qreal dpr) const;
     void paintScaleLayers(const Geometry &g, qreal dpr);
+    void paintCaption(QPainter &p) const;
+    void paintBand(QPainter &p, const Geometry &g, qreal dpr) const;
+    void paintValueBar(QPainter &p, const Geometry &g, qreal dpr) const;
+    void paintLimitPointer(QPainter &p, const Geometry &g, qreal dpr, int index) const;
+    void paintLimitLabel(QPainter &p, const Geometry &g, int index, double along, double headSize) const;
+    void paintBandHandle(QPainter &p, const Geometry &g, qreal dpr, int index) const;
 };

@@ -29,8 +29,10 @@ static double shareDone(double value, double maximum) {
     return qBound(0.0, value / maximum, 1.0);
 }
 
+// The bar shows the program's one display format; a format given at run time is
+// never handed to printf.
 QString Percent::text() const {
-    return QString::asprintf(format.toLatin1().constData(), shareDone(value, maximum) * 100.0);
+    return QString::asprintf("%0.1f %%", shareDone(value, maximum) * 100.0);
 }
 
 void Percent::paintEvent(QPaintEvent *) {

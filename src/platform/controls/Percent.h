@@ -2,8 +2,9 @@
 #include <QString>
 #include <QWidget>
 
-// A percent bar: fills Value / Max of its width and shows the share done in
-// the display format ("%0.1f %%" gives "37.5 %").
+// A percent bar: fills Value / Max of its width and shows the share done as a
+// percentage with one decimal ("37.5 %"), the display format "%0.1f %%".
+// DisplayFormat is kept as set; the bar shows no other format.
 class Percent : public QWidget {
     Q_OBJECT
 public:

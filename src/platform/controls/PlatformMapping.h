@@ -13,7 +13,6 @@ inline QRect twipsRect(int left, int top, int width, int height) {
 inline QColor systemColour12() { return QColor(0xAB, 0xAB, 0xAB); }
 // The colour lists of clickable labels stand on, so that all four label colours read well.
 inline QColor labelListBackground() { return QColor(0x20, 0x20, 0x28); }
-inline QColor vbRGB(int r, int g, int b) { return QColor(r, g, b); }
 
 // The main window's custom mouse pointer (pointer 99): a hand.
 inline QCursor customPointer99() { return QCursor(Qt::PointingHandCursor); }

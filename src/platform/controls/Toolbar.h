@@ -13,7 +13,8 @@ public:
     void addButton(const QString &key, const QString &toolTip, const QIcon &icon);
     void click(const QString &key); // as if the user pressed it
 
-    // The program's image list: the icon drawn for a button key (an empty icon for others).
+    // The program's image list (ToolbarIcons.cpp): the icon drawn for a button key
+    // (platform/controls/ToolbarKeys.h), an empty icon for others.
     static QIcon iconFor(const QString &key);
 
 signals:
