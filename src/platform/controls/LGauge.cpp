@@ -1,6 +1,7 @@
 #include "platform/controls/LGauge.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
@@ -37,9 +38,12 @@ double niceStep(double span, double wanted) {
 // The raster engine hands an antialiased fill of many rows to its thread pool, and
 // the hand-off costs far more than the fill of a gauge; drawn in bands of a few
 // rows, each part stays on this thread. The pixels are the same either way.
-template <class Draw> void inRowBands(QPainter &p, const QRectF &area, qreal dpr, Draw draw) {
+// Only the part inside `dirty` (what this paint repaints) is drawn at all.
+template <class Draw> void inRowBands(QPainter &p, const QRectF &area, qreal dpr, const QRect &dirty, Draw draw) {
     const int rows = std::max(1, static_cast<int>(16 / std::max<qreal>(dpr, 1)));
-    const QRect r = area.toAlignedRect().adjusted(-1, -1, 1, 1);
+    const QRect r = area.toAlignedRect().adjusted(-1, -1, 1, 1) & dirty;
+    if (r.isEmpty())
+        return;
     if (r.height() <= rows) {
         draw();
         return;
@@ -578,7 +582,8 @@ bool LGauge::scaleLayersFit(const Geometry &g, qreal dpr) const {
 
 // Back to front: the scale and the track, the caption, the band, the value bar,
 // the tick marks' ends on the track's edge, the limit pointers, the band handles.
-void LGauge::paintEvent(QPaintEvent *) {
+void LGauge::paintEvent(QPaintEvent *event) {
+    paintArea = event->rect();
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const Geometry g = trackGeometry();
@@ -604,14 +609,15 @@ void LGauge::paintEvent(QPaintEvent *) {
 
 // The reading with its unit.
 void LGauge::paintCaption(QPainter &p) const {
-    if (caption.isEmpty())
-        return;
     const QFontMetrics fm(font());
+    const QRectF area(0, 1, width(), fm.height() + 2);
+    if (caption.isEmpty() || !paintArea.intersects(area.toAlignedRect().adjusted(-2, -2, 2, 2)))
+        return;
     QFont bold = font();
     bold.setBold(true);
     p.setFont(bold);
     p.setPen(palette().color(QPalette::WindowText));
-    p.drawText(QRectF(0, 1, width(), fm.height() + 2), Qt::AlignHCenter | Qt::AlignVCenter, caption);
+    p.drawText(area, Qt::AlignHCenter | Qt::AlignVCenter, caption);
     p.setFont(font());
 }
 
@@ -625,7 +631,7 @@ void LGauge::paintBand(QPainter &p, const Geometry &g, qreal dpr) const {
         const double a0 = alongOf(g, bp.bandStart), a1 = alongOf(g, bp.bandEnd);
         if (bandFlagA) {
             const QRectF band = spanRect(g, a0, a1, 0, 1);
-            inRowBands(p, band, dpr, [&] { p.fillRect(band, QColor(0x40, 0xC0, 0x40, 0x38)); });
+            inRowBands(p, band, dpr, paintArea, [&] { p.fillRect(band, QColor(0x40, 0xC0, 0x40, 0x38)); });
         }
         if (bandFlagB) {
             p.setPen(QPen(QColor(0x30, 0x90, 0x30), 1, Qt::DashLine));
@@ -654,7 +660,7 @@ void LGauge::paintValueBar(QPainter &p, const Geometry &g, qreal dpr) const {
     grad.setColorAt(1, base.darker(120));
     p.setPen(Qt::NoPen);
     p.setBrush(grad);
-    inRowBands(p, bar, dpr, [&] { p.drawRect(bar); });
+    inRowBands(p, bar, dpr, paintArea, [&] { p.drawRect(bar); });
 }
 
 // A limit pointer: a mark across the track and a head with the value outside it.
@@ -670,7 +676,7 @@ void LGauge::paintLimitPointer(QPainter &p, const Geometry &g, qreal dpr, int i)
     p.setBrush(fill);
     const double markThin = std::min(thick, 4.0);
     const QRectF mark = spanRect(g, a - markThin / 2, a + markThin / 2, lp.from, lp.to);
-    inRowBands(p, mark, dpr, [&] { p.drawRect(mark); });
+    inRowBands(p, mark, dpr, paintArea, [&] { p.drawRect(mark); });
 
     // Head: a triangle pointing at the track, low limit on one side, high on the other
     // in an upright gauge; both above the track in a lying one.
@@ -708,14 +714,18 @@ void LGauge::paintLimitLabel(QPainter &p, const Geometry &g, int i, double a, do
         if (other.visible && std::abs(alongOf(g, other.value) - a) < w)
             x = i == 2 ? a - w : a;
         x = std::clamp(x, 0.0, width() - static_cast<double>(w));
-        p.drawText(QRectF(x, t.top() - h * 0.8 - fm.height() - 1, w, fm.height()), Qt::AlignCenter, label);
+        const QRectF box(x, t.top() - h * 0.8 - fm.height() - 1, w, fm.height());
+        if (paintArea.intersects(box.toAlignedRect().adjusted(-2, -2, 2, 2)))
+            p.drawText(box, Qt::AlignCenter, label);
     } else {
         const double x = t.right() + h * 0.8 + 2;
         double y = a - fm.height() / 2.0;
         const Pointer &other = pointers[i == 2 ? 3 : 2];
         if (other.visible && std::abs(alongOf(g, other.value) - a) < fm.height())
             y = i == 2 ? a : a - fm.height();
-        p.drawText(QRectF(x, y, width() - x, fm.height()), Qt::AlignLeft | Qt::AlignVCenter, label);
+        const QRectF box(x, y, width() - x, fm.height());
+        if (paintArea.intersects(box.toAlignedRect().adjusted(-2, -2, 2, 2)))
+            p.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, label);
     }
 }
 
@@ -731,10 +741,10 @@ void LGauge::paintBandHandle(QPainter &p, const Geometry &g, qreal dpr, int i) c
     p.setPen(QPen(c.darker(130), 1));
     p.setBrush(fill);
     const QRectF handle = spanRect(g, a0, a1, c0, c1);
-    inRowBands(p, handle, dpr, [&] { p.drawRect(handle); });
+    inRowBands(p, handle, dpr, paintArea, [&] { p.drawRect(handle); });
     p.setBrush(c.darker(110));
     for (double a : {a0, a1}) {
         const QRectF grip = spanRect(g, a - 2, a + 2, c0, c1);
-        inRowBands(p, grip, dpr, [&] { p.drawRect(grip); });
+        inRowBands(p, grip, dpr, paintArea, [&] { p.drawRect(grip); });
     }
 }

@@ -153,6 +153,7 @@ private:
     } scaleLayers;
     Geometry shownGeometry; // the geometry of the latest paint
     qreal shownDpr = 0;     // 0 until the first paint
+    QRect paintArea;        // what the paint under way repaints
     struct LabelWidth { // the widest scale label of an upright gauge, for its layout
         QFont font;
         double lo = 0, hi = 0, step = 0;
