@@ -2,12 +2,31 @@
 
 #include <QSet>
 #include <QtTest>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
 QColor fromBgr(int32_t v) { return QColor(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF); }
 
+// The plot's width in an empty chart: its longest run of background pixels in a row.
+int plotWidth(Strip &s) {
+    const QImage image = s.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRgb background = qRgb(0x10, 0x14, 0x1A);
+    int widest = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0, run = 0; x < image.width(); ++x) {
+            run = image.pixel(x, y) == background ? run + 1 : 0;
+            widest = std::max(widest, run);
+        }
+    return widest;
+}
+
+enum class Feed { Waves, JumpsGapsAndBeyondTheView, PensOutOfStep, UnevenTicks };
+
 } // namespace
+
+Q_DECLARE_METATYPE(Feed)
 
 class TestStrip : public QObject {
     Q_OBJECT
@@ -134,6 +153,66 @@ private slots:
         const QImage before = s.grab().toImage();
         ticks(40);
         QVERIFY(s.grab().toImage() != before);
+    }
+
+    // Frame after frame the chart draws only what new points change; each frame must
+    // look exactly as the same points drawn afresh.
+    void everyFrameLooksAsDrawnAfresh_data() {
+        QTest::addColumn<int>("plotWide"); // 0: as the strip in the window
+        QTest::addColumn<int>("pointsAFrame");
+        QTest::addColumn<Feed>("feed");
+        QTest::addColumn<int>("frames");
+        QTest::newRow("a point a frame") << 0 << 1 << Feed::Waves << 1100;
+        QTest::newRow("three points a frame") << 0 << 3 << Feed::Waves << 400;
+        QTest::newRow("jumps, gaps, beyond the view") << 0 << 2 << Feed::JumpsGapsAndBeyondTheView << 500;
+        QTest::newRow("pens out of step") << 0 << 1 << Feed::PensOutOfStep << 300;
+        QTest::newRow("uneven ticks move the time marks") << 0 << 4 << Feed::UnevenTicks << 400;
+        QTest::newRow("two pixels a point") << 2047 << 3 << Feed::JumpsGapsAndBeyondTheView << 400;
+        QTest::newRow("fractions of a pixel a point") << 1500 << 5 << Feed::Waves << 250;
+    }
+    void everyFrameLooksAsDrawnAfresh() {
+        QFETCH(int, plotWide);
+        QFETCH(int, pointsAFrame);
+        QFETCH(Feed, feed);
+        QFETCH(int, frames);
+        Strip s;
+        int64_t now = 0;
+        s.setTimeSource([&now] { return now; });
+        for (int16_t pen = 0; pen < 3; ++pen) {
+            s.setLegendItem(int16_t(2 + pen));
+            s.setCaption(QStringLiteral("Pen %1").arg(pen));
+        }
+        s.resize(500, 300);
+        if (plotWide)
+            s.resize(500 + plotWide - plotWidth(s), 300);
+        int n = 0;
+        const auto point = [&](int16_t pen) {
+            double v = 50 + 40 * std::sin(n * 0.05 + pen);
+            if (feed == Feed::JumpsGapsAndBeyondTheView) {
+                v = (n / 9 + pen) % 3 == 0 ? 95.0 - pen * 7 : 5.0 + (n % 5) * pen;
+                if (n % 37 == pen)
+                    v = -40;
+                else if (n % 41 == pen)
+                    v = 170;
+                else if (pen == 1 && n % 13 < 2)
+                    v = std::nan("");
+            }
+            s.AddPoint(pen, v);
+        };
+        for (int frame = 0; frame < frames; ++frame) {
+            for (int k = 0; k < pointsAFrame; ++k, ++n) {
+                for (int16_t pen = 0; pen < 3; ++pen)
+                    point(pen);
+                if (feed == Feed::PensOutOfStep && n % 17 == 0)
+                    point(2);
+                now += feed == Feed::UnevenTicks && n % 300 > 200 ? 40 : 5;
+            }
+            const QImage scrolled = s.grab().toImage();
+            s.setViewMin(1); // drawn anew
+            s.setViewMin(0);
+            if (scrolled != s.grab().toImage())
+                QFAIL(qPrintable(QStringLiteral("frame %1 differs").arg(frame)));
+        }
     }
 };
 

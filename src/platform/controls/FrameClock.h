@@ -1,10 +1,13 @@
 #pragma once
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <utility>
 
 // The time and the wake-ups that frame pacing runs on: real time in the
 // program, a clock the test moves in tests.
@@ -22,9 +25,27 @@ public:
         using namespace std::chrono;
         return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
     }
+    // One wake-up at a time, on a timer kept from frame to frame: a call replaces
+    // the wake-up still on its way.
     void callAfter(int64_t delayUs, QObject *context, std::function<void()> due) override {
+        if (!timer) {
+            timer = std::make_unique<QTimer>();
+            timer->setSingleShot(true);
+            timer->setTimerType(Qt::PreciseTimer);
+            QObject::connect(timer.get(), &QTimer::timeout, [this] {
+                std::function<void()> call = std::exchange(pending, nullptr);
+                if (pendingContext && call)
+                    call();
+            });
+        }
+        pendingContext = context;
+        pending = std::move(due);
         // Rounded up, so that a frame never comes early.
-        const auto ms = std::chrono::milliseconds(std::max<int64_t>(1, (delayUs + 999) / 1000));
-        QTimer::singleShot(ms, Qt::PreciseTimer, context, std::move(due));
+        timer->start(std::chrono::milliseconds(std::max<int64_t>(1, (delayUs + 999) / 1000)));
     }
+
+private:
+    std::unique_ptr<QTimer> timer;
+    QPointer<QObject> pendingContext;
+    std::function<void()> pending;
 };

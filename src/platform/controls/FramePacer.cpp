@@ -37,6 +37,22 @@ void FramePacer::changed(const QRect &area) {
         dirtyAll = true;
     else
         dirty += area;
+    schedule();
+}
+
+void FramePacer::changed(const QRegion &area) {
+    if (!widget.isVisible())
+        return;
+    if (area.isEmpty())
+        dirtyAll = true;
+    else if (dirty.isEmpty())
+        dirty = area;
+    else if (dirty != area) // most changes come in the same area, frame after frame
+        dirty += area;
+    schedule();
+}
+
+void FramePacer::schedule() {
     if (waiting)
         return;
     const int64_t now = clock->nowUs();

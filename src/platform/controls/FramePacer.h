@@ -20,9 +20,11 @@ public:
     void setClock(FrameClock *clock);
     // Something visible changed in `area` (widget coordinates; empty: anywhere).
     void changed(const QRect &area = QRect());
+    void changed(const QRegion &area);
     int64_t frameUs() const;
 
 private:
+    void schedule();
     void frameDue();
     void repaint(int64_t nowUs);
 

@@ -1,6 +1,7 @@
 #include "platform/controls/Strip.h"
 
 #include <QDateTime>
+#include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
 #include <chrono>
@@ -65,6 +66,7 @@ void Strip::setTimeSource(std::function<int64_t()> msNow) {
     timeSource = msNow ? std::move(msNow) : std::function<int64_t()>(steadyMs);
     wallAtStart = QDateTime::currentMSecsSinceEpoch() - timeSource();
     localOffset = QDateTime::currentDateTime().offsetFromUtc() * int64_t(1000);
+    plotStale = true;
     update();
 }
 
@@ -75,6 +77,7 @@ void Strip::Clear() {
         t.added = 0;
     }
     localOffset = QDateTime::currentDateTime().offsetFromUtc() * int64_t(1000);
+    plotStale = true;
     update();
 }
 
@@ -155,7 +158,8 @@ double Strip::lastPoint(int pen) const {
 }
 
 size_t Strip::memoryBytes() const {
-    size_t bytes = sizeof(*this) + static_cast<size_t>(plotImage.sizeInBytes() + backdrop.sizeInBytes());
+    size_t bytes = sizeof(*this) + static_cast<size_t>(plotImage.sizeInBytes() + backdrop.sizeInBytes()) +
+                   drawnMarkColumns.capacity() * sizeof(int) + timeMarks.capacity() * sizeof(TimeMark);
     for (const LegendEntry &e : legend)
         bytes += static_cast<size_t>(e.caption.capacity()) * sizeof(QChar);
     return bytes;
@@ -213,41 +217,46 @@ void Strip::layOut() {
     lay.plot = QRect(left, top, std::max(20, right - left), std::max(20, bottom - top));
     lay.legendOrigin = lay.below ? QPoint(left, lay.plot.bottom() + timeAxisH + 1) : QPoint(lay.plot.right() + 8, top);
     // The time axis' marks and labels stay within 4 pixels beside the plot.
-    lay.live = QRect(lay.plot.left() - 6, lay.plot.top(), lay.plot.width() + 12, lay.plot.height() + timeAxisH);
+    lay.timeAxis = QRect(lay.plot.left() - 6, lay.plot.bottom() + 1, lay.plot.width() + 12, timeAxisH);
+    lay.live = QRegion(lay.plot) + lay.timeAxis;
 }
 
 QRect Strip::plotRect() const { return lay.plot; }
 
 // Columns of device pixels, each filled over the rows its segment passes: a one-pixel
-// line for points at least a pixel apart, written straight into the plot image.
-void Strip::drawTrace(const Trace &t, uint32_t argb, double lo, double hi, double dx, int visible) {
+// line for points at least a pixel apart, written straight into the plot image. Only
+// the plot's columns from..to are written, and only the points that reach them are visited.
+void Strip::drawTrace(const Trace &t, uint32_t argb, const PlotScale &scale, int visible, int from, int to) {
     const int w = plotImage.width(), h = plotImage.height();
-    if (w <= 0 || h <= 0)
-        return;
-    const double dpr = plotImage.devicePixelRatio();
-    const double step = dx * dpr;
+    const double step = scale.step;
     const double right = w - 1;
-    const double yScale = (h - 1) / (hi - lo);
+    const double yScale = (h - 1) / (scale.hi - scale.lo);
     uchar *const bits = plotImage.bits();
     const qsizetype stride = plotImage.bytesPerLine();
     // Rows and columns are never negative here, so adding a half and truncating rounds.
     const auto round = [](double v) { return static_cast<int>(v + 0.5); };
     const auto span = [&](int column, double ya, double yb) {
-        if (column < 0 || column >= w)
+        if (column < from || column > to)
             return;
+        int at = column + ringStart;
+        if (at >= w)
+            at -= w;
         const int top = std::min(round(std::min(ya, yb)), h - 1);
         const int bottom = std::min(round(std::max(ya, yb)), h - 1);
-        uchar *row = bits + top * stride + column * 4;
+        uchar *row = bits + top * stride + at * 4;
         for (int y = top; y <= bottom; ++y, row += stride)
             *reinterpret_cast<uint32_t *>(row) = argb;
     };
     // A value outside the view stays on the plot's edge.
-    const auto yOf = [&](double v) { return std::clamp((hi - v) * yScale, 0.0, h - 1.0); };
+    const auto yOf = [&](double v) { return std::clamp((scale.hi - v) * yScale, 0.0, h - 1.0); };
 
+    // From a point at least a column left of `from` (or the oldest) to one right of `to`.
+    const int oldest = std::min(visible - 1, static_cast<int>((right - from) / step) + 2);
+    const int newest = std::max(0, static_cast<int>((right - to) / step) - 1);
     bool havePrevious = false;
     double xp = 0, yp = 0;
-    int index = slot(t, visible - 1);
-    for (int age = visible - 1; age >= 0; --age) {
+    int index = slot(t, oldest);
+    for (int age = oldest; age >= newest; --age) {
         const double v = t.value[index];
         if (++index == HistoryLength)
             index = 0;
@@ -268,7 +277,7 @@ void Strip::drawTrace(const Trace &t, uint32_t argb, double lo, double hi, doubl
                 span(c1, mid, y);
             } else {
                 const double slope = (y - yp) / (x - xp);
-                for (int c = c0; c <= c1; ++c) {
+                for (int c = std::max(c0, from); c <= std::min(c1, to); ++c) {
                     const double a = std::clamp(c - 0.5, xp, x), b = std::clamp(c + 0.5, xp, x);
                     span(c, yp + (a - xp) * slope, yp + (b - xp) * slope);
                 }
@@ -278,6 +287,183 @@ void Strip::drawTrace(const Trace &t, uint32_t argb, double lo, double hi, doubl
         xp = x;
         yp = y;
     }
+}
+
+// Background, value grid, time marks and traces of the plot's device columns from..to.
+void Strip::drawColumns(const PlotScale &scale, int from, int to) {
+    const int w = plotImage.width(), h = plotImage.height();
+    from = std::max(from, 0);
+    to = std::min(to, w - 1);
+    if (from > to)
+        return;
+    uchar *const bits = plotImage.bits();
+    const qsizetype stride = plotImage.bytesPerLine();
+    const uint32_t background = PlotBackground.rgb(), grid = GridColour.rgb();
+    const auto fillRun = [&](int a, int b) {
+        for (int y = 0; y < h; ++y) {
+            auto *row = reinterpret_cast<uint32_t *>(bits + y * stride);
+            std::fill(row + a, row + b + 1, background);
+        }
+        for (int i = 0; i < gridRows; ++i) {
+            if (gridRowAt[i] < 0 || gridRowAt[i] >= h)
+                continue;
+            auto *row = reinterpret_cast<uint32_t *>(bits + gridRowAt[i] * stride);
+            std::fill(row + a, row + b + 1, grid);
+        }
+    };
+    // The columns lie in the image from ringStart on, wrapping round its right edge.
+    const int a = (from + ringStart) % w, b = a + (to - from);
+    if (b < w) {
+        fillRun(a, b);
+    } else {
+        fillRun(a, w - 1);
+        fillRun(0, b - w);
+    }
+    for (const TimeMark &m : timeMarks) {
+        if (m.column < from || m.column > to)
+            continue;
+        const int at = (m.column + ringStart) % w;
+        for (int y = 0; y < h; ++y)
+            reinterpret_cast<uint32_t *>(bits + y * stride)[at] = grid;
+    }
+    for (int pen = 0; pen < PenCount; ++pen) {
+        const int visible = std::min(traces[pen].count, scale.fits);
+        if (visible > 0)
+            drawTrace(traces[pen], fromBgr(PenPalette[pen]).rgb(), scale, visible, from, to);
+    }
+}
+
+// Marks on round times of the pen that has come furthest; they scroll with it.
+void Strip::findTimeMarks(double dx, int fits, qreal dpr) {
+    timeMarks.clear();
+    const QRect plot = lay.plot;
+    const double rightX = plot.left() + plot.width() - 1;
+    int ref = 0;
+    for (int pen = 1; pen < PenCount; ++pen)
+        if (traces[pen].added > traces[ref].added)
+            ref = pen;
+    const Trace &rt = traces[ref];
+    const int refVisible = std::min(rt.count, fits);
+    if (refVisible < 2)
+        return;
+    const int64_t newest = rt.stamp[slot(rt, 0)];
+    const int64_t oldest = rt.stamp[slot(rt, refVisible - 1)];
+    const double msPerPx = static_cast<double>(newest - oldest) / ((refVisible - 1) * dx);
+    if (!(msPerPx > 0))
+        return;
+    static constexpr int64_t Intervals[] = {50,    100,   200,    500,    1000,   2000,    5000,   10000,
+                                            15000, 30000, 60000, 120000, 300000, 600000, 1800000, 3600000};
+    const double wanted = msPerPx * timeLabelRoom;
+    int64_t interval = Intervals[std::size(Intervals) - 1];
+    for (int64_t i : Intervals)
+        if (i >= wanted) {
+            interval = i;
+            break;
+        }
+    fineTimeLabels = interval < 1000;
+    // Marks fall on round times of the local clock.
+    const int64_t toLocal = wallAtStart + localOffset;
+    const auto floorDiv = [](int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); };
+    int64_t bucket = floorDiv(toLocal + oldest, interval);
+    for (int age = refVisible - 2; age >= 0; --age) {
+        const int64_t local = toLocal + rt.stamp[slot(rt, age)];
+        if (floorDiv(local, interval) == bucket)
+            continue;
+        bucket = floorDiv(local, interval);
+        const double x = rightX - age * dx;
+        timeMarks.push_back({x, static_cast<int>(std::lround((x - plot.left()) * dpr)), bucket * interval});
+    }
+}
+
+// Whether the plot drawn last, turned by `shift` columns, shows the same time marks
+// as the current points in the columns it keeps.
+bool Strip::plotScrolls(const PlotScale &scale, int shift) const {
+    const int right = plotImage.width() - 1;
+    const int left = right - static_cast<int>(std::lround((scale.fits - 1) * scale.step));
+    if (left < 0)
+        return false;
+    const int keptFrom = left + 1, keptTo = right - shift - 1;
+    auto was = drawnMarkColumns.cbegin();
+    auto is = timeMarks.cbegin();
+    for (;;) {
+        while (was != drawnMarkColumns.cend() && (*was - shift < keptFrom || *was - shift > keptTo))
+            ++was;
+        while (is != timeMarks.cend() && (is->column < keptFrom || is->column > keptTo))
+            ++is;
+        if (was == drawnMarkColumns.cend() || is == timeMarks.cend())
+            return was == drawnMarkColumns.cend() && is == timeMarks.cend();
+        if (*was - shift != is->column)
+            return false;
+        ++was;
+        ++is;
+    }
+}
+
+// Brings the plot image up to the current points. When every pen has had the same
+// number of new points since the last frame, the image's columns turn by that many
+// steps and only the columns that changed are drawn: the newest at the right, and
+// the oldest at the left, where the trace now starts. Anything else draws it anew.
+void Strip::updatePlot(const PlotScale &scale, qreal dpr) {
+    const QSize device(static_cast<int>(std::lround(lay.plot.width() * dpr)),
+                       static_cast<int>(std::lround(lay.plot.height() * dpr)));
+    bool whole = plotStale || scale.lo != drawnScale.lo || scale.hi != drawnScale.hi ||
+                 scale.step != drawnScale.step || scale.fits != drawnScale.fits;
+    if (plotImage.size() != device || plotImage.devicePixelRatio() != dpr) {
+        plotImage = QImage(device, QImage::Format_RGB32);
+        plotImage.setDevicePixelRatio(dpr);
+        ringStart = 0;
+        whole = true;
+    }
+    const int w = plotImage.width();
+    int64_t added = 0;
+    for (int pen = 0; pen < PenCount; ++pen) {
+        const int64_t since = traces[pen].added - drawnAdded[pen];
+        if (since == 0 && traces[pen].count == 0)
+            continue;
+        if (since < 0 || (added != 0 && since != added))
+            whole = true;
+        added = std::max(added, since);
+    }
+    if (!whole && added == 0)
+        return;
+    const bool wholeSteps = std::abs(scale.step - std::round(scale.step)) < 1e-9;
+    const int shift = wholeSteps && added < w ? static_cast<int>(added * std::lround(scale.step)) : w;
+    if (whole || shift >= w || !plotScrolls(scale, shift)) {
+        drawColumns(scale, 0, w - 1);
+    } else {
+        ringStart = (ringStart + shift) % w;
+        const int right = w - 1;
+        drawColumns(scale, 0, right - static_cast<int>(std::lround((scale.fits - 1) * scale.step)));
+        drawColumns(scale, right - shift, right);
+    }
+    plotStale = false;
+    drawnScale = scale;
+    for (int pen = 0; pen < PenCount; ++pen)
+        drawnAdded[pen] = traces[pen].added;
+    drawnMarkColumns.clear();
+    for (const TimeMark &m : timeMarks)
+        drawnMarkColumns.push_back(m.column);
+}
+
+// The ring's two parts side by side; in device pixels that a logical position may
+// not split, it is turned back to one piece first.
+void Strip::drawPlotImage(QPainter &p, qreal dpr) {
+    const QPoint at = lay.plot.topLeft();
+    const int w = plotImage.width(), h = plotImage.height();
+    if (ringStart != 0 && dpr != 1) {
+        for (int y = 0; y < h; ++y) {
+            auto *row = reinterpret_cast<uint32_t *>(plotImage.scanLine(y));
+            std::rotate(row, row + ringStart, row + w);
+        }
+        ringStart = 0;
+    }
+    if (ringStart == 0) {
+        p.drawImage(at, plotImage);
+        return;
+    }
+    const int tail = w - ringStart;
+    p.drawImage(at, plotImage, QRect(ringStart, 0, tail, h));
+    p.drawImage(at + QPoint(tail, 0), plotImage, QRect(0, 0, ringStart, h));
 }
 
 // What stays put between points: window, title, value axis, legend, frame. Redrawn
@@ -292,7 +478,8 @@ void Strip::paintBackdrop(qreal dpr) {
     backdropPalette = palette().cacheKey();
     backdropStale = false;
     timeLabelRoom = QFontMetrics(font()).horizontalAdvance(QStringLiteral("00:00:00")) + 16;
-    timeLabelWidths.clear();
+    timeLabels.clear();
+    plotStale = true; // the grid rows may have moved
 
     QPainter p(&backdrop);
     const QFontMetrics fm(font());
@@ -347,115 +534,69 @@ void Strip::paintBackdrop(qreal dpr) {
     }
 }
 
-// A label keeps its text while it scrolls across; measured once, with the backdrop's font.
-int Strip::timeLabelWidth(const QFontMetrics &fm, const QString &label) {
-    auto known = timeLabelWidths.constFind(label);
-    if (known != timeLabelWidths.cend())
+// A label keeps its text while it scrolls across: laid out once, with the backdrop's font.
+const Strip::TimeLabel &Strip::timeLabel(const QFontMetrics &fm, int64_t localMs) {
+    const int64_t key = localMs * 2 + (fineTimeLabels ? 1 : 0);
+    auto known = timeLabels.constFind(key);
+    if (known != timeLabels.cend())
         return *known;
-    if (timeLabelWidths.size() >= 64)
-        timeLabelWidths.clear();
-    return *timeLabelWidths.insert(label, fm.horizontalAdvance(label));
+    if (timeLabels.size() >= 64)
+        timeLabels.clear();
+    const QString text = clockText(localMs, fineTimeLabels);
+    TimeLabel label;
+    label.text.setTextFormat(Qt::PlainText);
+    label.text.setText(text);
+    label.text.prepare(QTransform(), font());
+    label.width = fm.horizontalAdvance(text);
+    return *timeLabels.insert(key, label);
 }
 
-void Strip::paintEvent(QPaintEvent *) {
+// The marks under the plot, each with its label where the label fits beside the plot.
+void Strip::drawTimeLabels(QPainter &p, const QFontMetrics &fm) {
+    const QRect plot = lay.plot;
+    p.setPen(palette().color(QPalette::WindowText));
+    for (const TimeMark &m : timeMarks) {
+        const int xi = static_cast<int>(std::lround(m.x));
+        p.drawLine(xi, plot.bottom() + 1, xi, plot.bottom() + 4);
+        const TimeLabel &label = timeLabel(fm, m.localMs);
+        const int w = label.width + 4;
+        if (xi - w / 2 >= plot.left() - 4 && xi + w / 2 <= plot.right() + 4)
+            p.drawStaticText(QPointF(xi - w / 2 + (w - label.text.size().width()) / 2, plot.bottom() + 4), label.text);
+    }
+}
+
+void Strip::paintEvent(QPaintEvent *event) {
     QPainter p(this);
     const QFontMetrics fm(font());
-    const QColor text = palette().color(QPalette::WindowText);
     const qreal dpr = devicePixelRatioF();
     if (backdropStale || backdrop.deviceIndependentSize() != QSizeF(size()) || backdrop.devicePixelRatio() != dpr ||
         backdropFont != font() || backdropPalette != palette().cacheKey())
         paintBackdrop(dpr);
     const QRect plot = lay.plot;
-    // The plot image covers its own part of the backdrop; the rest goes in four
-    // rectangles, which the paint engine copies without splitting them up.
-    for (const QRect &part : {QRect(0, 0, width(), plot.top()), QRect(0, plot.bottom() + 1, width(), height()),
-                              QRect(0, plot.top(), plot.left(), plot.height()),
-                              QRect(plot.right() + 1, plot.top(), width(), plot.height())}) {
-        p.setClipRect(part);
-        p.drawImage(QPoint(0, 0), backdrop);
-    }
-    p.setClipping(false);
+    // The plot image covers its own part of the backdrop; of the rest, only what is
+    // to be painted is copied.
+    const QRect parts[] = {QRect(0, 0, width(), plot.top()), QRect(0, plot.bottom() + 1, width(), height()),
+                           QRect(0, plot.top(), plot.left(), plot.height()),
+                           QRect(plot.right() + 1, plot.top(), width(), plot.height())};
+    for (const QRect &painted : event->region())
+        for (const QRect &part : parts) {
+            const QRect r = part & painted;
+            if (!r.isEmpty())
+                p.drawImage(r, backdrop, QRectF(r.x() * dpr, r.y() * dpr, r.width() * dpr, r.height() * dpr));
+        }
 
-    // The plot image, in device pixels.
-    const QSize device(static_cast<int>(std::lround(plot.width() * dpr)), static_cast<int>(std::lround(plot.height() * dpr)));
-    if (plotImage.size() != device || plotImage.devicePixelRatio() != dpr) {
-        plotImage = QImage(device, QImage::Format_RGB32);
-        plotImage.setDevicePixelRatio(dpr);
-    }
-    plotImage.fill(PlotBackground);
-    uchar *const bits = plotImage.bits();
-    const qsizetype stride = plotImage.bytesPerLine();
-    const uint32_t grid = GridColour.rgb();
-    for (int i = 0; i < gridRows; ++i) {
-        if (gridRowAt[i] < 0 || gridRowAt[i] >= device.height())
-            continue;
-        auto *row = reinterpret_cast<uint32_t *>(bits + gridRowAt[i] * stride);
-        std::fill(row, row + device.width(), grid);
-    }
-    const auto gridColumn = [&](double xLogical) {
-        const int x = static_cast<int>(std::lround((xLogical - plot.left()) * dpr));
-        if (x < 0 || x >= device.width())
-            return;
-        for (int y = 0; y < device.height(); ++y)
-            reinterpret_cast<uint32_t *>(bits + y * stride)[x] = grid;
-    };
-
-    const double lo = std::min(viewMin, viewMax);
-    const double hi = viewMax == viewMin ? lo + 1 : std::max(viewMin, viewMax);
-
+    PlotScale scale;
+    scale.lo = std::min(viewMin, viewMax);
+    scale.hi = viewMax == viewMin ? scale.lo + 1 : std::max(viewMin, viewMax);
     // Newest point at the right edge; at least one pixel per point.
     const double dx = std::max(1.0, static_cast<double>(plot.width() - 1) / (HistoryLength - 1));
-    const int fits = static_cast<int>((plot.width() - 1) / dx) + 1;
-    const double rightX = plot.left() + plot.width() - 1;
-
-    // Time axis: marks on round times of the pen that has come furthest; they scroll with it.
-    int ref = 0;
-    for (int pen = 1; pen < PenCount; ++pen)
-        if (traces[pen].added > traces[ref].added)
-            ref = pen;
-    const Trace &rt = traces[ref];
-    const int refVisible = std::min(rt.count, fits);
-    if (refVisible >= 2) {
-        const int64_t newest = rt.stamp[slot(rt, 0)];
-        const int64_t oldest = rt.stamp[slot(rt, refVisible - 1)];
-        const double msPerPx = static_cast<double>(newest - oldest) / ((refVisible - 1) * dx);
-        if (msPerPx > 0) {
-            static constexpr int64_t Intervals[] = {50,    100,   200,    500,    1000,   2000,    5000,   10000,
-                                                    15000, 30000, 60000, 120000, 300000, 600000, 1800000, 3600000};
-            const double wanted = msPerPx * timeLabelRoom;
-            int64_t interval = Intervals[std::size(Intervals) - 1];
-            for (int64_t i : Intervals)
-                if (i >= wanted) {
-                    interval = i;
-                    break;
-                }
-            // Marks fall on round times of the local clock.
-            const int64_t toLocal = wallAtStart + localOffset;
-            const auto floorDiv = [](int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); };
-            int64_t bucket = floorDiv(toLocal + oldest, interval);
-            p.setPen(text);
-            for (int age = refVisible - 2; age >= 0; --age) {
-                const int64_t local = toLocal + rt.stamp[slot(rt, age)];
-                if (floorDiv(local, interval) == bucket)
-                    continue;
-                bucket = floorDiv(local, interval);
-                const double x = rightX - age * dx;
-                gridColumn(x);
-                const int xi = static_cast<int>(std::lround(x));
-                p.drawLine(xi, plot.bottom() + 1, xi, plot.bottom() + 4);
-                const QString label = clockText(bucket * interval, interval < 1000);
-                const int w = timeLabelWidth(fm, label) + 4;
-                if (xi - w / 2 >= plot.left() - 4 && xi + w / 2 <= plot.right() + 4)
-                    p.drawText(QRect(xi - w / 2, plot.bottom() + 4, w, fm.height()), Qt::AlignCenter, label);
-            }
-        }
-    }
-
-    for (int pen = 0; pen < PenCount; ++pen) {
-        const Trace &t = traces[pen];
-        const int visible = std::min(t.count, fits);
-        if (visible > 0)
-            drawTrace(t, fromBgr(PenPalette[pen]).rgb(), lo, hi, dx, visible);
-    }
-    p.drawImage(plot.topLeft(), plotImage);
+    scale.fits = static_cast<int>((plot.width() - 1) / dx) + 1;
+    scale.step = dx * dpr;
+    findTimeMarks(dx, scale.fits, dpr);
+    updatePlot(scale, dpr);
+    // Each under a clip of one rectangle, which the paint engine handles fastest.
+    p.setClipRect(lay.timeAxis);
+    drawTimeLabels(p, fm);
+    p.setClipRect(plot);
+    drawPlotImage(p, dpr);
 }

@@ -7,11 +7,17 @@
 #include <QImage>
 #include <QPoint>
 #include <QRect>
+#include <QRegion>
+#include <QStaticText>
 #include <QString>
 #include <QWidget>
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <vector>
+
+class QFontMetrics;
+class QPainter;
 
 // Strip chart: one trace per pen scrolling along a time axis, a value axis
 // for the view bounds and a legend (item 0 the title, items 2.. the pens).
@@ -76,7 +82,26 @@ private:
     };
     int slot(const Trace &t, int age) const; // age 0 = newest
     QRect plotRect() const;
-    void drawTrace(const Trace &t, uint32_t argb, double lo, double hi, double dx, int visible);
+
+    // The plot is kept between frames as a ring of device columns: new points
+    // turn the ring and draw only the columns that changed.
+    struct PlotScale {
+        double lo = 0, hi = 1; // the view bounds, lo < hi
+        double step = 1;       // device pixels from one point to the next
+        int fits = 1;          // points that fit across the plot
+    };
+    struct TimeMark {
+        double x;        // widget coordinates
+        int column;      // device column in the plot
+        int64_t localMs; // the round time it stands for
+    };
+    void findTimeMarks(double dx, int fits, qreal dpr);
+    void updatePlot(const PlotScale &scale, qreal dpr);
+    bool plotScrolls(const PlotScale &scale, int shift) const;
+    void drawColumns(const PlotScale &scale, int from, int to);
+    void drawTrace(const Trace &t, uint32_t argb, const PlotScale &scale, int visible, int from, int to);
+    void drawPlotImage(QPainter &p, qreal dpr);
+    void drawTimeLabels(QPainter &p, const QFontMetrics &fm);
 
     std::array<Trace, PenCount> traces{};
     std::array<LegendEntry, LegendItems> legend{};
@@ -85,8 +110,15 @@ private:
     int16_t viewMin = 0, viewMax = 100;
     int16_t legendItem = 0;
     int16_t penIndex = 0;
-    QImage plotImage; // the traces are drawn here pixel by pixel; sized with the widget
-    QImage backdrop;  // everything but the plot and the time axis
+    QImage plotImage;  // the traces are drawn here pixel by pixel; sized with the plot
+    int ringStart = 0; // image column that shows the plot's leftmost column
+    bool plotStale = true;
+    PlotScale drawnScale;
+    std::array<int64_t, PenCount> drawnAdded{}; // each pen's points when the plot was drawn
+    std::vector<int> drawnMarkColumns;
+    std::vector<TimeMark> timeMarks; // of the frame being painted
+    bool fineTimeLabels = false;
+    QImage backdrop; // everything but the plot and the time axis
     bool backdropStale = true;
     QFont backdropFont;
     qint64 backdropPalette = 0;
@@ -94,14 +126,19 @@ private:
     int gridRows = 0;
     void paintBackdrop(qreal dpr);
     int timeLabelRoom = 0; // pixels a time label needs, with its gap
-    QHash<QString, int> timeLabelWidths;
-    int timeLabelWidth(const QFontMetrics &fm, const QString &label);
+    struct TimeLabel {
+        QStaticText text;
+        int width = 0;
+    };
+    QHash<int64_t, TimeLabel> timeLabels; // laid out once, while they scroll across
+    const TimeLabel &timeLabel(const QFontMetrics &fm, int64_t localMs);
     struct Layout {
         QRect plot;
         QPoint legendOrigin;
         bool below = false; // legend under the time axis instead of beside the plot
         int columns = 0, entries = 0, cellW = 0, rowH = 0;
-        QRect live; // what new points change: the plot and the time axis
+        QRect timeAxis;
+        QRegion live; // what new points change: the plot and the time axis
     } lay;
     void layOut();
     QFont legendFont() const;
