@@ -221,8 +221,6 @@ void Strip::layOut() {
     lay.live = QRegion(lay.plot) + lay.timeAxis;
 }
 
-QRect Strip::plotRect() const { return lay.plot; }
-
 // Columns of device pixels, each filled over the rows its segment passes: a one-pixel
 // line for points at least a pixel apart, written straight into the plot image. Only
 // the plot's columns from..to are written, and only the points that reach them are visited.

@@ -81,7 +81,6 @@ private:
         int32_t bgr = 0;
     };
     int slot(const Trace &t, int age) const; // age 0 = newest
-    QRect plotRect() const;
 
     // The plot is kept between frames as a ring of device columns: new points
     // turn the ring and draw only the columns that changed.
