@@ -17,6 +17,7 @@
 #include <QScreen>
 #include <QtTest>
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <vector>
 
@@ -260,6 +261,46 @@ private slots:
                      qPrintable(QStringLiteral("%1: %2 frames").arg(w->metaObject()->className()).arg(paints)));
             QCOMPARE(onScreen(*w), c.counter.drawnNow(*w));
         }
+    }
+
+    // The strip chart's frames move the window's pixels of the plot along with the points
+    // and paint only what is new; after every frame the window shows what a fresh paint
+    // of the same points shows, whatever the traces do on the way. (A fresh paint right
+    // after a frame finds nothing new, so it leaves the next frame as it would be.)
+    void stripOnScreenAfterEveryFrameMatchesAFreshPaint_data() {
+        QTest::addColumn<int>("pattern");
+        QTest::newRow("a spike that scrolls out of view") << 0;
+        QTest::newRow("traces that jump between rows") << 1;
+        QTest::newRow("gaps without readings") << 2;
+        QTest::newRow("values beyond the view") << 3;
+    }
+    void stripOnScreenAfterEveryFrameMatchesAFreshPaint() {
+        QFETCH(int, pattern);
+        LiveControls c;
+        QVERIFY(c.settle());
+        const auto value = [pattern](int pen, int tick) -> double {
+            switch (pattern) {
+            case 0: return tick >= 20 && tick < 30 ? 95 : 10 + 20 * pen;
+            case 1: return (tick / 17 + pen) % 3 == 0 ? 85 - pen : 15 + 7 * pen + tick % 5;
+            case 2: return (tick / 9) % 4 == 1 ? std::nan("") : 40 + 10 * pen + tick % 3;
+            default: return tick % 40 < 20 ? 150 + pen : -30 - pen;
+            }
+        };
+        // Past the plot's width in points, so that the first ones leave the view.
+        int frames = 0;
+        for (int tick = 0; tick < 600; ++tick) {
+            for (int16_t pen = 0; pen < 3; ++pen)
+                c.strip->AddPoint(pen, value(pen, tick));
+            handleEvents();
+            if (c.counter.of(*c.strip) > frames) {
+                frames = c.counter.of(*c.strip);
+                const QImage shown = onScreen(*c.strip);
+                if (shown != c.counter.drawnNow(*c.strip))
+                    QFAIL(qPrintable(QStringLiteral("frame %1, tick %2").arg(frames).arg(tick)));
+            }
+            c.clock.advance(5000);
+        }
+        QVERIFY(frames > 100);
     }
 
     // The gauge's scale is drawn once for its size, font, palette and scale ends; after a

@@ -17,6 +17,9 @@ public:
     virtual int64_t nowUs() = 0; // monotonic
     // Calls `due` once, `delayUs` from now, on this thread; not at all once `context` is gone.
     virtual void callAfter(int64_t delayUs, QObject *context, std::function<void()> due) = 0;
+    // The wake-up asked for with `context` is not needed; a clock may drop it (the
+    // caller ignores it when it comes all the same).
+    virtual void cancel(QObject *context) { (void)context; }
 };
 
 class SteadyFrameClock final : public FrameClock {
@@ -42,6 +45,13 @@ public:
         pending = std::move(due);
         // Rounded up, so that a frame never comes early.
         timer->start(std::chrono::milliseconds(std::max<int64_t>(1, (delayUs + 999) / 1000)));
+    }
+    // A timer that would fire for nothing still wakes the program up.
+    void cancel(QObject *context) override {
+        if (timer && pendingContext == context) {
+            timer->stop();
+            pending = nullptr;
+        }
     }
 
 private:

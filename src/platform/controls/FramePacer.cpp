@@ -1,5 +1,6 @@
 #include "platform/controls/FramePacer.h"
 
+#include <QMetaObject>
 #include <QScreen>
 #include <QWidget>
 #include <cmath>
@@ -12,12 +13,16 @@ FramePacer::FramePacer(QWidget &w) : widget(w) {}
 
 void FramePacer::setClock(FrameClock *c) {
     const bool pending = waiting;
+    if (waiting)
+        clock->cancel(this);
     clock = c ? c : &steady;
     framed = false;
-    waiting = false; // a wake-up from the old clock finds nothing to do
+    waiting = false;
     if (pending)
-        repaint(clock->nowUs());
+        startFrame(clock->nowUs());
 }
+
+void FramePacer::setFrameHandler(FrameHandler h) { handler = std::move(h); }
 
 int64_t FramePacer::frameUs() const {
     double hz = MaxFramesPerSecond;
@@ -52,34 +57,52 @@ void FramePacer::changed(const QRegion &area) {
     schedule();
 }
 
+// A change a frame or more after the last frame is drawn at once. One that
+// comes sooner waits for the first change a frame after the last, or, when no
+// such change comes, for a wake-up one frame after it came: so the latest state
+// is on screen within a frame, and while the values keep changing the frames
+// ride on the changes' own wake-ups instead of timers of their own.
 void FramePacer::schedule() {
-    if (waiting)
-        return;
+    if (starting)
+        return; // the frame about to run shows this change too
     const int64_t now = clock->nowUs();
-    const int64_t next = lastFrameUs + frameUs();
-    if (!framed || now >= next) {
-        repaint(now);
+    if (!framed || now >= lastFrameUs + frameUs()) {
+        startFrame(now);
         return;
     }
+    if (waiting)
+        return;
     waiting = true;
-    clock->callAfter(next - now, this, [this, c = clock] {
-        if (c == clock && waiting)
-            frameDue();
+    clock->callAfter(frameUs(), this, [this, c = clock, call = ++wakeUps] {
+        if (c == clock && waiting && call == wakeUps)
+            startFrame(clock->nowUs());
     });
 }
 
-void FramePacer::frameDue() {
-    waiting = false;
-    repaint(clock->nowUs());
-}
-
-void FramePacer::repaint(int64_t nowUs) {
+// The frame runs once the code that made the change has returned, so that all
+// the changes of one tick go into it; still before the window paints (its
+// update requests come after every other event).
+void FramePacer::startFrame(int64_t nowUs) {
+    if (waiting) {
+        waiting = false;
+        clock->cancel(this); // the wake-up is not needed any more
+    }
     lastFrameUs = nowUs;
     framed = true;
-    if (dirtyAll)
+    if (starting)
+        return;
+    starting = true;
+    QMetaObject::invokeMethod(this, [this] { runFrame(); }, Qt::QueuedConnection);
+}
+
+void FramePacer::runFrame() {
+    starting = false;
+    const QRegion area = std::exchange(dirty, QRegion());
+    const bool whole = std::exchange(dirtyAll, false);
+    if (handler)
+        handler(area, whole);
+    else if (whole)
         widget.update();
     else
-        widget.update(dirty);
-    dirty = QRegion();
-    dirtyAll = false;
+        widget.update(area);
 }

@@ -5,19 +5,26 @@
 #include <QRect>
 #include <QRegion>
 #include <cstdint>
+#include <functional>
 
 class QWidget;
 
 // Repaints a display control at most once per frame of the display (and never
 // more than 60 times a second), however often its value changes: the first
 // change after a quiet spell repaints at once, later ones are gathered into
-// the next frame, which shows the latest state.
+// the next frame, which shows the latest state no later than a frame after
+// the change.
 class FramePacer : public QObject {
 public:
+    // What a frame does with the area that changed (`whole`: all of the control).
+    using FrameHandler = std::function<void(const QRegion &area, bool whole)>;
+
     explicit FramePacer(QWidget &widget);
 
     // `clock` must outlive the pacer; nullptr goes back to real time.
     void setClock(FrameClock *clock);
+    // By default a frame updates the area; a control that can do better says how.
+    void setFrameHandler(FrameHandler handler);
     // Something visible changed in `area` (widget coordinates; empty: anywhere).
     void changed(const QRect &area = QRect());
     void changed(const QRegion &area);
@@ -25,15 +32,18 @@ public:
 
 private:
     void schedule();
-    void frameDue();
-    void repaint(int64_t nowUs);
+    void startFrame(int64_t nowUs);
+    void runFrame();
 
     QWidget &widget;
     SteadyFrameClock steady;
     FrameClock *clock = &steady;
+    FrameHandler handler;
     int64_t lastFrameUs = 0;
-    bool framed = false;  // a frame was started at lastFrameUs
-    bool waiting = false; // a wake-up for the next frame is on its way
+    bool framed = false;   // a frame was started at lastFrameUs
+    bool waiting = false;  // a change waits for the next frame
+    uint64_t wakeUps = 0;  // the latest wake-up asked for; an earlier one is stale
+    bool starting = false; // a frame was started and runs once the handler in progress returns
     QRegion dirty;
     bool dirtyAll = false;
 };

@@ -60,6 +60,7 @@ Strip::Strip(QWidget *parent) : QWidget(parent) {
     for (int item = 0; item < LegendItems; ++item)
         legend[item].bgr = item >= 2 ? PenPalette[item - 2] : 0xFFFFFF;
     setTimeSource(steadyMs);
+    pacer.setFrameHandler([this](const QRegion &area, bool whole) { frame(area, whole); });
 }
 
 void Strip::setTimeSource(std::function<int64_t()> msNow) {
@@ -401,7 +402,7 @@ bool Strip::plotScrolls(const PlotScale &scale, int shift) const {
 // number of new points since the last frame, the image's columns turn by that many
 // steps and only the columns that changed are drawn: the newest at the right, and
 // the oldest at the left, where the trace now starts. Anything else draws it anew.
-void Strip::updatePlot(const PlotScale &scale, qreal dpr) {
+Strip::PlotChange Strip::updatePlot(const PlotScale &scale, qreal dpr) {
     const QSize device(static_cast<int>(std::lround(lay.plot.width() * dpr)),
                        static_cast<int>(std::lround(lay.plot.height() * dpr)));
     bool whole = plotStale || scale.lo != drawnScale.lo || scale.hi != drawnScale.hi ||
@@ -423,15 +424,19 @@ void Strip::updatePlot(const PlotScale &scale, qreal dpr) {
         added = std::max(added, since);
     }
     if (!whole && added == 0)
-        return;
+        return {};
     const bool wholeSteps = std::abs(scale.step - std::round(scale.step)) < 1e-9;
     const int shift = wholeSteps && added < w ? static_cast<int>(added * std::lround(scale.step)) : w;
+    PlotChange change;
     if (whole || shift >= w || !plotScrolls(scale, shift)) {
         drawColumns(scale, 0, w - 1);
+        change.whole = true;
     } else {
         ringStart = (ringStart + shift) % w;
         const int right = w - 1;
-        drawColumns(scale, 0, right - static_cast<int>(std::lround((scale.fits - 1) * scale.step)));
+        change.shift = shift;
+        change.leftTo = right - static_cast<int>(std::lround((scale.fits - 1) * scale.step));
+        drawColumns(scale, 0, change.leftTo);
         drawColumns(scale, right - shift, right);
     }
     plotStale = false;
@@ -441,11 +446,24 @@ void Strip::updatePlot(const PlotScale &scale, qreal dpr) {
     drawnMarkColumns.clear();
     for (const TimeMark &m : timeMarks)
         drawnMarkColumns.push_back(m.column);
+    return change;
 }
 
-// The ring's two parts side by side; in device pixels that a logical position may
-// not split, it is turned back to one piece first.
-void Strip::drawPlotImage(QPainter &p, qreal dpr) {
+// Copies `source` (device pixels) of `image` to `at` (widget coordinates), under a
+// clip of the one rectangle it covers: a copy clipped to a region of several (what
+// the paint under way repaints) goes through the paint engine's thread pool, which
+// costs far more than the copy of rows that it is otherwise.
+void Strip::copyImage(QPainter &p, QPoint at, const QImage &image, const QRect &source, qreal dpr) {
+    const QRectF target(at, QSizeF(source.size()) / dpr);
+    p.setClipRect(target.toAlignedRect());
+    p.drawImage(target, image, QRectF(source));
+    p.setClipping(false);
+}
+
+// The parts of the plot in `area` (widget coordinates, within the plot), from the
+// ring's columns; in device pixels that a logical position may not split, the ring
+// is turned back to one piece first.
+void Strip::drawPlotImage(QPainter &p, qreal dpr, const QRegion &area) {
     const QPoint at = lay.plot.topLeft();
     const int w = plotImage.width(), h = plotImage.height();
     if (ringStart != 0 && dpr != 1) {
@@ -455,13 +473,26 @@ void Strip::drawPlotImage(QPainter &p, qreal dpr) {
         }
         ringStart = 0;
     }
-    if (ringStart == 0) {
-        p.drawImage(at, plotImage);
-        return;
+    for (const QRect &r : area) {
+        const QRect inPlot = r.translated(-at);
+        if (ringStart == 0) {
+            const QRect device(static_cast<int>(std::floor(inPlot.x() * dpr)), static_cast<int>(std::floor(inPlot.y() * dpr)),
+                               static_cast<int>(std::ceil(inPlot.width() * dpr)),
+                               static_cast<int>(std::ceil(inPlot.height() * dpr)));
+            copyImage(p, r.topLeft(), plotImage, device & plotImage.rect(), dpr);
+            continue;
+        }
+        // Plot columns a..b lie in the image from ringStart on, wrapping round its right edge.
+        const int a = inPlot.left(), b = inPlot.right();
+        const int split = w - ringStart; // the plot column that the image's column 0 shows
+        const auto blit = [&](int from, int to, int imageFrom) {
+            if (from <= to)
+                copyImage(p, QPoint(at.x() + from, r.y()), plotImage, QRect(imageFrom, inPlot.y(), to - from + 1, r.height()),
+                          dpr);
+        };
+        blit(a, std::min(b, split - 1), a + ringStart);
+        blit(std::max(a, split), b, std::max(a, split) - split);
     }
-    const int tail = w - ringStart;
-    p.drawImage(at, plotImage, QRect(ringStart, 0, tail, h));
-    p.drawImage(at + QPoint(tail, 0), plotImage, QRect(0, 0, ringStart, h));
 }
 
 // What stays put between points: window, title, value axis, legend, frame. Redrawn
@@ -563,12 +594,118 @@ void Strip::drawTimeLabels(QPainter &p, const QFontMetrics &fm) {
     }
 }
 
+bool Strip::backdropFits(qreal dpr) const {
+    return !backdropStale && backdrop.deviceIndependentSize() == QSizeF(size()) && backdrop.devicePixelRatio() == dpr &&
+           backdropFont == font() && backdropPalette == palette().cacheKey();
+}
+
+Strip::PlotChange Strip::bringPlotUpToDate(qreal dpr) {
+    const QRect plot = lay.plot;
+    PlotScale scale;
+    scale.lo = std::min(viewMin, viewMax);
+    scale.hi = viewMax == viewMin ? scale.lo + 1 : std::max(viewMin, viewMax);
+    // Newest point at the right edge; at least one pixel per point.
+    const double dx = std::max(1.0, static_cast<double>(plot.width() - 1) / (HistoryLength - 1));
+    scale.fits = static_cast<int>((plot.width() - 1) / dx) + 1;
+    scale.step = dx * dpr;
+    findTimeMarks(dx, scale.fits, dpr);
+    return updatePlot(scale, dpr);
+}
+
+// Runs of device rows of the plot image that the traces reach, with a row to
+// spare either side; runs close to each other are taken as one.
+std::vector<Strip::RowRun> Strip::traceRows() const {
+    const int h = plotImage.height();
+    const double yScale = (h - 1) / (drawnScale.hi - drawnScale.lo);
+    std::vector<RowRun> runs;
+    for (const Trace &t : traces) {
+        const int visible = std::min(t.count, drawnScale.fits);
+        double lo = h, hi = -1;
+        int index = slot(t, std::max(visible - 1, 0));
+        for (int i = 0; i < visible; ++i) {
+            const double v = t.value[index];
+            if (++index == HistoryLength)
+                index = 0;
+            if (std::isnan(v))
+                continue;
+            const double y = std::clamp((drawnScale.hi - v) * yScale, 0.0, h - 1.0);
+            lo = std::min(lo, y);
+            hi = std::max(hi, y);
+        }
+        if (lo <= hi)
+            runs.push_back({std::max(0, static_cast<int>(std::floor(lo)) - 1), std::min(h - 1, static_cast<int>(std::ceil(hi)) + 1)});
+    }
+    return mergeRuns(std::move(runs));
+}
+
+std::vector<Strip::RowRun> Strip::mergeRuns(std::vector<RowRun> runs) {
+    constexpr int Gap = 8; // rows between two runs that are moved along rather than apart
+    std::sort(runs.begin(), runs.end(), [](const RowRun &a, const RowRun &b) { return a.top < b.top; });
+    std::vector<RowRun> merged;
+    for (const RowRun &r : runs) {
+        if (!merged.empty() && r.top <= merged.back().bottom + Gap)
+            merged.back().bottom = std::max(merged.back().bottom, r.bottom);
+        else
+            merged.push_back(r);
+    }
+    return merged;
+}
+
+// A frame for new points. While the window shows the plot image as the last frame
+// left it, the window's pixels turn with the image: the rows the traces reach, now
+// or in the last frame, are moved; in the rows between them nothing moves but the
+// time marks, whose columns are painted, as are the columns drawn anew. Otherwise
+// all of the plot is painted. The time axis is painted again.
+void Strip::frame(const QRegion &area, bool whole) {
+    const qreal dpr = devicePixelRatioF();
+    if (whole || !isVisible() || !backdropFits(dpr) || plotStale) {
+        if (whole)
+            update();
+        else
+            update(area);
+        return;
+    }
+    const std::vector<int> marksBefore = drawnMarkColumns;
+    const PlotChange change = bringPlotUpToDate(dpr);
+    const QRect plot = lay.plot;
+    QRegion repaint = lay.timeAxis;
+    const double logicalShift = change.shift / dpr;
+    const auto columns = [&](int from, int to) { // device columns of the plot, as widget pixels
+        const int a = std::max(0, static_cast<int>(std::floor(from / dpr)));
+        const int b = std::min(plot.width() - 1, static_cast<int>(std::ceil((to + 1) / dpr)) - 1);
+        if (a <= b)
+            repaint += QRect(plot.left() + a, plot.top(), b - a + 1, plot.height());
+    };
+    if (!windowInStep || change.whole || logicalShift != std::floor(logicalShift)) {
+        repaint += plot;
+        windowInStep = true;
+        shownRows = traceRows();
+    } else if (change.shift > 0) {
+        const std::vector<RowRun> rows = traceRows();
+        std::vector<RowRun> moving = shownRows;
+        moving.insert(moving.end(), rows.begin(), rows.end());
+        for (const RowRun &run : mergeRuns(std::move(moving))) {
+            const int top = static_cast<int>(std::floor(run.top / dpr));
+            const int bottom = std::min(plot.height() - 1, static_cast<int>(std::ceil((run.bottom + 1) / dpr)) - 1);
+            scroll(-static_cast<int>(logicalShift), 0, QRect(plot.left(), plot.top() + top, plot.width(), bottom - top + 1));
+        }
+        shownRows = rows;
+        for (const TimeMark &m : timeMarks)
+            columns(m.column, m.column + change.shift);
+        for (int column : marksBefore)
+            columns(column - change.shift, column);
+        const int w = plotImage.width();
+        columns(w - 1 - change.shift, w - 1);
+        columns(0, change.leftTo);
+    }
+    update(repaint);
+}
+
 void Strip::paintEvent(QPaintEvent *event) {
     QPainter p(this);
     const QFontMetrics fm(font());
     const qreal dpr = devicePixelRatioF();
-    if (backdropStale || backdrop.deviceIndependentSize() != QSizeF(size()) || backdrop.devicePixelRatio() != dpr ||
-        backdropFont != font() || backdropPalette != palette().cacheKey())
+    if (!backdropFits(dpr))
         paintBackdrop(dpr);
     const QRect plot = lay.plot;
     // The plot image covers its own part of the backdrop; of the rest, only what is
@@ -580,21 +717,28 @@ void Strip::paintEvent(QPaintEvent *event) {
         for (const QRect &part : parts) {
             const QRect r = part & painted;
             if (!r.isEmpty())
-                p.drawImage(r, backdrop, QRectF(r.x() * dpr, r.y() * dpr, r.width() * dpr, r.height() * dpr));
+                copyImage(p, r.topLeft(), backdrop,
+                          QRect(QPoint(static_cast<int>(std::floor(r.x() * dpr)), static_cast<int>(std::floor(r.y() * dpr))),
+                                QPoint(static_cast<int>(std::ceil((r.right() + 1) * dpr)) - 1,
+                                       static_cast<int>(std::ceil((r.bottom() + 1) * dpr)) - 1)),
+                          dpr);
         }
 
-    PlotScale scale;
-    scale.lo = std::min(viewMin, viewMax);
-    scale.hi = viewMax == viewMin ? scale.lo + 1 : std::max(viewMin, viewMax);
-    // Newest point at the right edge; at least one pixel per point.
-    const double dx = std::max(1.0, static_cast<double>(plot.width() - 1) / (HistoryLength - 1));
-    scale.fits = static_cast<int>((plot.width() - 1) / dx) + 1;
-    scale.step = dx * dpr;
-    findTimeMarks(dx, scale.fits, dpr);
-    updatePlot(scale, dpr);
-    // Each under a clip of one rectangle, which the paint engine handles fastest.
+    // A part of the plot is painted from the image as the last frame left it, which
+    // is what the rest of the window shows. All of it shows the latest points; this
+    // paint may be a grab rather than the window's, so the next frame paints it all.
+    const QRegion plotArea = event->region() & plot;
+    const bool allOfPlot = (QRegion(plot) - plotArea).isEmpty();
+    if (plotStale || allOfPlot) {
+        const PlotChange change = bringPlotUpToDate(dpr);
+        if (change.whole || change.shift > 0) {
+            windowInStep = false;
+            if (!allOfPlot)
+                update(plot);
+        }
+    }
     p.setClipRect(lay.timeAxis);
     drawTimeLabels(p, fm);
-    p.setClipRect(plot);
-    drawPlotImage(p, dpr);
+    p.setClipping(false);
+    drawPlotImage(p, dpr, plotArea);
 }

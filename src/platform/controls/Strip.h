@@ -94,12 +94,20 @@ private:
         int column;      // device column in the plot
         int64_t localMs; // the round time it stands for
     };
+    struct PlotChange {
+        bool whole = false; // drawn anew
+        int shift = 0;      // otherwise turned by this many device columns,
+        int leftTo = -1;    // with the columns up to this one drawn anew at the left
+    };
     void findTimeMarks(double dx, int fits, qreal dpr);
-    void updatePlot(const PlotScale &scale, qreal dpr);
+    PlotChange updatePlot(const PlotScale &scale, qreal dpr);
+    PlotChange bringPlotUpToDate(qreal dpr);
+    void frame(const QRegion &area, bool whole);
     bool plotScrolls(const PlotScale &scale, int shift) const;
     void drawColumns(const PlotScale &scale, int from, int to);
     void drawTrace(const Trace &t, uint32_t argb, const PlotScale &scale, int visible, int from, int to);
-    void drawPlotImage(QPainter &p, qreal dpr);
+    void drawPlotImage(QPainter &p, qreal dpr, const QRegion &area);
+    static void copyImage(QPainter &p, QPoint at, const QImage &image, const QRect &source, qreal dpr);
     void drawTimeLabels(QPainter &p, const QFontMetrics &fm);
 
     std::array<Trace, PenCount> traces{};
@@ -112,6 +120,13 @@ private:
     QImage plotImage;  // the traces are drawn here pixel by pixel; sized with the plot
     int ringStart = 0; // image column that shows the plot's leftmost column
     bool plotStale = true;
+    bool windowInStep = false; // the window shows the plot image as it is
+    struct RowRun {
+        int top, bottom; // device rows
+    };
+    std::vector<RowRun> shownRows; // where the traces the window shows lie
+    std::vector<RowRun> traceRows() const;
+    static std::vector<RowRun> mergeRuns(std::vector<RowRun> runs);
     PlotScale drawnScale;
     std::array<int64_t, PenCount> drawnAdded{}; // each pen's points when the plot was drawn
     std::vector<int> drawnMarkColumns;
@@ -124,6 +139,7 @@ private:
     std::array<int, 64> gridRowAt{}; // device rows of the value grid in the plot image
     int gridRows = 0;
     void paintBackdrop(qreal dpr);
+    bool backdropFits(qreal dpr) const;
     int timeLabelRoom = 0; // pixels a time label needs, with its gap
     struct TimeLabel {
         QStaticText text;
