@@ -3,6 +3,7 @@
 #include <QMetaObject>
 #include <QScreen>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -38,10 +39,19 @@ void FramePacer::changed(const QRect &area) {
     // A hidden control is painted in full when it is shown.
     if (!widget.isVisible())
         return;
-    if (area.isEmpty())
+    if (area.isEmpty()) {
         dirtyAll = true;
-    else
-        dirty += area;
+    } else {
+        // Gathered without a heap allocation at every change: a rectangle that meets
+        // one gathered already joins it, as does the last of a full set.
+        int i = 0;
+        while (i < dirtyRectCount && !dirtyRects[size_t(i)].adjusted(-1, -1, 1, 1).intersects(area))
+            ++i;
+        if (i == dirtyRectCount && dirtyRectCount < int(dirtyRects.size()))
+            dirtyRects[size_t(dirtyRectCount++)] = area;
+        else
+            dirtyRects[size_t(std::min(i, dirtyRectCount - 1))] |= area;
+    }
     schedule();
 }
 
@@ -97,7 +107,10 @@ void FramePacer::startFrame(int64_t nowUs) {
 
 void FramePacer::runFrame() {
     starting = false;
-    const QRegion area = std::exchange(dirty, QRegion());
+    QRegion area = std::exchange(dirty, QRegion());
+    for (int i = 0; i < dirtyRectCount; ++i)
+        area += dirtyRects[size_t(i)];
+    dirtyRectCount = 0;
     const bool whole = std::exchange(dirtyAll, false);
     if (handler)
         handler(area, whole);

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QRect>
 #include <QRegion>
+#include <array>
 #include <cstdint>
 #include <functional>
 
@@ -45,5 +46,7 @@ private:
     uint64_t wakeUps = 0;  // the latest wake-up asked for; an earlier one is stale
     bool starting = false; // a frame was started and runs once the handler in progress returns
     QRegion dirty;
+    std::array<QRect, 4> dirtyRects;
+    int dirtyRectCount = 0;
     bool dirtyAll = false;
 };

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -139,6 +140,15 @@ void Strip::AddPoint(int16_t pen, double value) {
     if (pen < 0 || pen >= PenCount)
         return;
     Trace &t = traces[pen];
+    const size_t block = size_t(t.head / BlockSize);
+    if (t.head % BlockSize == 0) {
+        t.blockLow[block] = std::numeric_limits<double>::infinity();
+        t.blockHigh[block] = -std::numeric_limits<double>::infinity();
+    }
+    if (!std::isnan(value)) {
+        t.blockLow[block] = std::min(t.blockLow[block], value);
+        t.blockHigh[block] = std::max(t.blockHigh[block], value);
+    }
     t.value[t.head] = value;
     t.stamp[t.head] = timeSource();
     t.head = (t.head + 1) % HistoryLength;
@@ -617,23 +627,36 @@ Strip::PlotChange Strip::bringPlotUpToDate(qreal dpr) {
 std::vector<Strip::RowRun> Strip::traceRows() const {
     const int h = plotImage.height();
     const double yScale = (h - 1) / (drawnScale.hi - drawnScale.lo);
+    const auto rowOf = [&](double v) { return std::clamp((drawnScale.hi - v) * yScale, 0.0, h - 1.0); };
     std::vector<RowRun> runs;
     for (const Trace &t : traces) {
         const int visible = std::min(t.count, drawnScale.fits);
-        double lo = h, hi = -1;
-        int index = slot(t, std::max(visible - 1, 0));
-        for (int i = 0; i < visible; ++i) {
-            const double v = t.value[index];
-            if (++index == HistoryLength)
-                index = 0;
-            if (std::isnan(v))
-                continue;
-            const double y = std::clamp((drawnScale.hi - v) * yScale, 0.0, h - 1.0);
-            lo = std::min(lo, y);
-            hi = std::max(hi, y);
+        if (visible <= 0)
+            continue;
+        // From the blocks the visible points lie in; the oldest block may add a few
+        // points that are out of view, which only widens the run. The block being
+        // filled holds only new points, so this needs the oldest visible point to
+        // lie outside it.
+        double lo = std::numeric_limits<double>::infinity(), hi = -lo;
+        const int oldest = slot(t, visible - 1);
+        if (visible <= HistoryLength - BlockSize) {
+            const int first = oldest / BlockSize, last = slot(t, 0) / BlockSize;
+            for (int b = first;; b = (b + 1) % Blocks) {
+                lo = std::min(lo, t.blockLow[size_t(b)]);
+                hi = std::max(hi, t.blockHigh[size_t(b)]);
+                if (b == last)
+                    break;
+            }
+        } else {
+            for (int i = 0, index = oldest; i < visible; ++i, index = (index + 1) % HistoryLength)
+                if (!std::isnan(t.value[size_t(index)])) {
+                    lo = std::min(lo, t.value[size_t(index)]);
+                    hi = std::max(hi, t.value[size_t(index)]);
+                }
         }
         if (lo <= hi)
-            runs.push_back({std::max(0, static_cast<int>(std::floor(lo)) - 1), std::min(h - 1, static_cast<int>(std::ceil(hi)) + 1)});
+            runs.push_back({std::max(0, static_cast<int>(std::floor(rowOf(hi))) - 1),
+                            std::min(h - 1, static_cast<int>(std::ceil(rowOf(lo))) + 1)});
     }
     return mergeRuns(std::move(runs));
 }
@@ -653,9 +676,9 @@ std::vector<Strip::RowRun> Strip::mergeRuns(std::vector<RowRun> runs) {
 
 // A frame for new points. While the window shows the plot image as the last frame
 // left it, the window's pixels turn with the image: the rows the traces reach, now
-// or in the last frame, are moved; in the rows between them nothing moves but the
-// time marks, whose columns are painted, as are the columns drawn anew. Otherwise
-// all of the plot is painted. The time axis is painted again.
+// or in the last frame, are moved, and their columns drawn anew are painted; in the
+// rows between them nothing moves but the time marks, whose columns are painted.
+// Otherwise all of the plot is painted. The time axis is painted again.
 void Strip::frame(const QRegion &area, bool whole) {
     const qreal dpr = devicePixelRatioF();
     if (whole || !isVisible() || !backdropFits(dpr) || plotStale) {
@@ -673,8 +696,7 @@ void Strip::frame(const QRegion &area, bool whole) {
     const auto columns = [&](int from, int to) { // device columns of the plot, as widget pixels
         const int a = std::max(0, static_cast<int>(std::floor(from / dpr)));
         const int b = std::min(plot.width() - 1, static_cast<int>(std::ceil((to + 1) / dpr)) - 1);
-        if (a <= b)
-            repaint += QRect(plot.left() + a, plot.top(), b - a + 1, plot.height());
+        return a <= b ? QRect(plot.left() + a, plot.top(), b - a + 1, plot.height()) : QRect();
     };
     if (!windowInStep || change.whole || logicalShift != std::floor(logicalShift)) {
         repaint += plot;
@@ -684,19 +706,25 @@ void Strip::frame(const QRegion &area, bool whole) {
         const std::vector<RowRun> rows = traceRows();
         std::vector<RowRun> moving = shownRows;
         moving.insert(moving.end(), rows.begin(), rows.end());
+        QRegion moved;
         for (const RowRun &run : mergeRuns(std::move(moving))) {
             const int top = static_cast<int>(std::floor(run.top / dpr));
             const int bottom = std::min(plot.height() - 1, static_cast<int>(std::ceil((run.bottom + 1) / dpr)) - 1);
-            scroll(-static_cast<int>(logicalShift), 0, QRect(plot.left(), plot.top() + top, plot.width(), bottom - top + 1));
+            const QRect band(plot.left(), plot.top() + top, plot.width(), bottom - top + 1);
+            scroll(-static_cast<int>(logicalShift), 0, band);
+            moved += band;
         }
         shownRows = rows;
-        for (const TimeMark &m : timeMarks)
-            columns(m.column, m.column + change.shift);
-        for (int column : marksBefore)
-            columns(column - change.shift, column);
+        // In the moved rows, the columns drawn anew; in the others, the time marks'
+        // old and new columns, the only pixels there that change.
         const int w = plotImage.width();
-        columns(w - 1 - change.shift, w - 1);
-        columns(0, change.leftTo);
+        repaint += (QRegion(columns(w - 1 - change.shift, w - 1)) + columns(0, change.leftTo)) & moved;
+        QRegion marks;
+        for (const TimeMark &m : timeMarks)
+            marks += columns(m.column, m.column + change.shift);
+        for (int column : marksBefore)
+            marks += columns(column - change.shift, column);
+        repaint += marks - moved;
     }
     update(repaint);
 }

@@ -68,9 +68,14 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    // A fixed ring per pen: the oldest point gives way to the newest.
+    // A fixed ring per pen: the oldest point gives way to the newest. The lowest and
+    // highest reading of each block of points tell where a trace lies without a walk
+    // over all of its points.
+    static constexpr int BlockSize = 32;
+    static constexpr int Blocks = HistoryLength / BlockSize;
     struct Trace {
         std::array<double, HistoryLength> value{};
+        std::array<double, Blocks> blockLow{}, blockHigh{};
         std::array<int64_t, HistoryLength> stamp{}; // ms of the monotonic clock when added
         int head = 0;      // where the next point goes
         int count = 0;     // points held, at most HistoryLength
