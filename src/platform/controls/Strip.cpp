@@ -170,7 +170,7 @@ double Strip::lastPoint(int pen) const {
 
 size_t Strip::memoryBytes() const {
     size_t bytes = sizeof(*this) + static_cast<size_t>(plotImage.sizeInBytes() + backdrop.sizeInBytes()) +
-                   drawnMarkColumns.capacity() * sizeof(int) + timeMarks.capacity() * sizeof(TimeMark);
+                   timeMarks.capacity() * sizeof(TimeMark);
     for (const LegendEntry &e : legend)
         bytes += static_cast<size_t>(e.caption.capacity()) * sizeof(QChar);
     return bytes;
@@ -298,7 +298,7 @@ void Strip::drawTrace(const Trace &t, uint32_t argb, const PlotScale &scale, int
     }
 }
 
-// Background, value grid, time marks and traces of the plot's device columns from..to.
+// Background, value grid and traces of the plot's device columns from..to.
 void Strip::drawColumns(const PlotScale &scale, int from, int to) {
     const int w = plotImage.width(), h = plotImage.height();
     from = std::max(from, 0);
@@ -328,13 +328,6 @@ void Strip::drawColumns(const PlotScale &scale, int from, int to) {
         fillRun(a, w - 1);
         fillRun(0, b - w);
     }
-    for (const TimeMark &m : timeMarks) {
-        if (m.column < from || m.column > to)
-            continue;
-        const int at = (m.column + ringStart) % w;
-        for (int y = 0; y < h; ++y)
-            reinterpret_cast<uint32_t *>(bits + y * stride)[at] = grid;
-    }
     for (int pen = 0; pen < PenCount; ++pen) {
         const int visible = std::min(traces[pen].count, scale.fits);
         if (visible > 0)
@@ -342,8 +335,9 @@ void Strip::drawColumns(const PlotScale &scale, int from, int to) {
     }
 }
 
-// Marks on round times of the pen that has come furthest; they scroll with it.
-void Strip::findTimeMarks(double dx, int fits, qreal dpr) {
+// Marks on the time axis on round times of the pen that has come furthest; they
+// scroll with it.
+void Strip::findTimeMarks(double dx, int fits) {
     timeMarks.clear();
     const QRect plot = lay.plot;
     const double rightX = plot.left() + plot.width() - 1;
@@ -380,31 +374,7 @@ void Strip::findTimeMarks(double dx, int fits, qreal dpr) {
             continue;
         bucket = floorDiv(local, interval);
         const double x = rightX - age * dx;
-        timeMarks.push_back({x, static_cast<int>(std::lround((x - plot.left()) * dpr)), bucket * interval});
-    }
-}
-
-// Whether the plot drawn last, turned by `shift` columns, shows the same time marks
-// as the current points in the columns it keeps.
-bool Strip::plotScrolls(const PlotScale &scale, int shift) const {
-    const int right = plotImage.width() - 1;
-    const int left = right - static_cast<int>(std::lround((scale.fits - 1) * scale.step));
-    if (left < 0)
-        return false;
-    const int keptFrom = left + 1, keptTo = right - shift - 1;
-    auto was = drawnMarkColumns.cbegin();
-    auto is = timeMarks.cbegin();
-    for (;;) {
-        while (was != drawnMarkColumns.cend() && (*was - shift < keptFrom || *was - shift > keptTo))
-            ++was;
-        while (is != timeMarks.cend() && (is->column < keptFrom || is->column > keptTo))
-            ++is;
-        if (was == drawnMarkColumns.cend() || is == timeMarks.cend())
-            return was == drawnMarkColumns.cend() && is == timeMarks.cend();
-        if (*was - shift != is->column)
-            return false;
-        ++was;
-        ++is;
+        timeMarks.push_back({x, bucket * interval});
     }
 }
 
@@ -438,7 +408,7 @@ Strip::PlotChange Strip::updatePlot(const PlotScale &scale, qreal dpr) {
     const bool wholeSteps = std::abs(scale.step - std::round(scale.step)) < 1e-9;
     const int shift = wholeSteps && added < w ? static_cast<int>(added * std::lround(scale.step)) : w;
     PlotChange change;
-    if (whole || shift >= w || !plotScrolls(scale, shift)) {
+    if (whole || shift >= w) {
         drawColumns(scale, 0, w - 1);
         change.whole = true;
     } else {
@@ -453,9 +423,6 @@ Strip::PlotChange Strip::updatePlot(const PlotScale &scale, qreal dpr) {
     drawnScale = scale;
     for (int pen = 0; pen < PenCount; ++pen)
         drawnAdded[pen] = traces[pen].added;
-    drawnMarkColumns.clear();
-    for (const TimeMark &m : timeMarks)
-        drawnMarkColumns.push_back(m.column);
     return change;
 }
 
@@ -618,7 +585,7 @@ Strip::PlotChange Strip::bringPlotUpToDate(qreal dpr) {
     const double dx = std::max(1.0, static_cast<double>(plot.width() - 1) / (HistoryLength - 1));
     scale.fits = static_cast<int>((plot.width() - 1) / dx) + 1;
     scale.step = dx * dpr;
-    findTimeMarks(dx, scale.fits, dpr);
+    findTimeMarks(dx, scale.fits);
     return updatePlot(scale, dpr);
 }
 
@@ -676,9 +643,9 @@ std::vector<Strip::RowRun> Strip::mergeRuns(std::vector<RowRun> runs) {
 
 // A frame for new points. While the window shows the plot image as the last frame
 // left it, the window's pixels turn with the image: the rows the traces reach, now
-// or in the last frame, are moved, and their columns drawn anew are painted; in the
-// rows between them nothing moves but the time marks, whose columns are painted.
-// Otherwise all of the plot is painted. The time axis is painted again.
+// or in the last frame, are moved, and their columns drawn anew are painted; the
+// rows between them do not change. Otherwise all of the plot is painted. The time
+// axis, whose marks scroll with the points, is painted again.
 void Strip::frame(const QRegion &area, bool whole) {
     const qreal dpr = devicePixelRatioF();
     if (whole || !isVisible() || !backdropFits(dpr) || plotStale) {
@@ -688,7 +655,6 @@ void Strip::frame(const QRegion &area, bool whole) {
             update(area);
         return;
     }
-    const std::vector<int> marksBefore = drawnMarkColumns;
     const PlotChange change = bringPlotUpToDate(dpr);
     const QRect plot = lay.plot;
     QRegion repaint = lay.timeAxis;
@@ -715,16 +681,10 @@ void Strip::frame(const QRegion &area, bool whole) {
             moved += band;
         }
         shownRows = rows;
-        // In the moved rows, the columns drawn anew; in the others, the time marks'
-        // old and new columns, the only pixels there that change.
+        // In the moved rows, the columns drawn anew; the others hold only the
+        // background and the value grid, which stay as they are.
         const int w = plotImage.width();
         repaint += (QRegion(columns(w - 1 - change.shift, w - 1)) + columns(0, change.leftTo)) & moved;
-        QRegion marks;
-        for (const TimeMark &m : timeMarks)
-            marks += columns(m.column, m.column + change.shift);
-        for (int column : marksBefore)
-            marks += columns(column - change.shift, column);
-        repaint += marks - moved;
     }
     update(repaint);
 }

@@ -96,7 +96,6 @@ private:
     };
     struct TimeMark {
         double x;        // widget coordinates
-        int column;      // device column in the plot
         int64_t localMs; // the round time it stands for
     };
     struct PlotChange {
@@ -104,11 +103,10 @@ private:
         int shift = 0;      // otherwise turned by this many device columns,
         int leftTo = -1;    // with the columns up to this one drawn anew at the left
     };
-    void findTimeMarks(double dx, int fits, qreal dpr);
+    void findTimeMarks(double dx, int fits);
     PlotChange updatePlot(const PlotScale &scale, qreal dpr);
     PlotChange bringPlotUpToDate(qreal dpr);
     void frame(const QRegion &area, bool whole);
-    bool plotScrolls(const PlotScale &scale, int shift) const;
     void drawColumns(const PlotScale &scale, int from, int to);
     void drawTrace(const Trace &t, uint32_t argb, const PlotScale &scale, int visible, int from, int to);
     void drawPlotImage(QPainter &p, qreal dpr, const QRegion &area);
@@ -134,7 +132,6 @@ private:
     static std::vector<RowRun> mergeRuns(std::vector<RowRun> runs);
     PlotScale drawnScale;
     std::array<int64_t, PenCount> drawnAdded{}; // each pen's points when the plot was drawn
-    std::vector<int> drawnMarkColumns;
     std::vector<TimeMark> timeMarks; // of the frame being painted
     bool fineTimeLabels = false;
     QImage backdrop; // everything but the plot and the time axis

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -150,7 +151,7 @@ struct SimBench::Impl {
     double clock = 0;
 
     // Records the call, then fails it if a fault rule matches.
-    BusCall &begin(const QString &object, const QString &operation, QVector<int64_t> args = {},
+    BusCall &begin(const QString &object, const QString &operation, std::initializer_list<int64_t> args = {},
                    QVector<int64_t> bytes = {}) {
         BusCall *c;
         if (logging) {
@@ -159,12 +160,18 @@ struct SimBench::Impl {
             calls.push_back(BusCall{});
             c = &calls.back();
         } else {
+            // Without a log the live ticks' calls reuse one record, its arguments' storage too.
+            QVector<int64_t> kept = std::move(scratch.args);
+            kept.clear();
             scratch = BusCall{};
+            scratch.args = std::move(kept);
             c = &scratch;
         }
         c->object = object;
         c->operation = operation;
-        c->args = std::move(args);
+        c->args.reserve(qsizetype(args.size()));
+        for (int64_t a : args)
+            c->args.append(a);
         c->bytes = std::move(bytes);
         for (size_t i = 0; i < faults.size(); ++i) {
             Fault &f = faults[i];
