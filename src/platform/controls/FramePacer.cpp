@@ -26,6 +26,12 @@ void FramePacer::setClock(FrameClock *c) {
 void FramePacer::setFrameHandler(FrameHandler h) { handler = std::move(h); }
 
 int64_t FramePacer::frameUs() const {
+    if (frameLengthUs == 0)
+        frameLengthUs = screenFrameUs();
+    return frameLengthUs;
+}
+
+int64_t FramePacer::screenFrameUs() const {
     double hz = MaxFramesPerSecond;
     if (const QScreen *screen = widget.screen()) {
         const double rate = screen->refreshRate();
@@ -99,6 +105,7 @@ void FramePacer::startFrame(int64_t nowUs) {
     }
     lastFrameUs = nowUs;
     framed = true;
+    frameLengthUs = screenFrameUs(); // once a frame: the window may have moved to another screen
     if (starting)
         return;
     starting = true;

@@ -32,6 +32,7 @@ public:
     int64_t frameUs() const;
 
 private:
+    int64_t screenFrameUs() const;
     void schedule();
     void startFrame(int64_t nowUs);
     void runFrame();
@@ -41,6 +42,7 @@ private:
     FrameClock *clock = &steady;
     FrameHandler handler;
     int64_t lastFrameUs = 0;
+    mutable int64_t frameLengthUs = 0; // the screen's frame, taken when a frame starts
     bool framed = false;   // a frame was started at lastFrameUs
     bool waiting = false;  // a change waits for the next frame
     uint64_t wakeUps = 0;  // the latest wake-up asked for; an earlier one is stale

@@ -140,17 +140,14 @@ void Strip::AddPoint(int16_t pen, double value) {
     if (pen < 0 || pen >= PenCount)
         return;
     Trace &t = traces[pen];
-    const size_t block = size_t(t.head / BlockSize);
-    if (t.head % BlockSize == 0) {
-        t.blockLow[block] = std::numeric_limits<double>::infinity();
-        t.blockHigh[block] = -std::numeric_limits<double>::infinity();
-    }
+    Range &range = blockRanges[size_t(t.head / BlockSize)][size_t(pen)];
+    if (t.head % BlockSize == 0)
+        range = {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
     if (!std::isnan(value)) {
-        t.blockLow[block] = std::min(t.blockLow[block], value);
-        t.blockHigh[block] = std::max(t.blockHigh[block], value);
+        range.low = std::min(range.low, value);
+        range.high = std::max(range.high, value);
     }
-    t.value[t.head] = value;
-    t.stamp[t.head] = timeSource();
+    points[size_t(t.head)][size_t(pen)] = {value, timeSource()};
     t.head = (t.head + 1) % HistoryLength;
     if (t.count < HistoryLength)
         ++t.count;
@@ -165,7 +162,7 @@ int Strip::pointCount(int pen) const { return pen >= 0 && pen < PenCount ? trace
 double Strip::lastPoint(int pen) const {
     if (pen < 0 || pen >= PenCount || traces[pen].count == 0)
         return 0;
-    return traces[pen].value[slot(traces[pen], 0)];
+    return point(pen, slot(traces[pen], 0)).value;
 }
 
 size_t Strip::memoryBytes() const {
@@ -235,7 +232,7 @@ void Strip::layOut() {
 // Columns of device pixels, each filled over the rows its segment passes: a one-pixel
 // line for points at least a pixel apart, written straight into the plot image. Only
 // the plot's columns from..to are written, and only the points that reach them are visited.
-void Strip::drawTrace(const Trace &t, uint32_t argb, const PlotScale &scale, int visible, int from, int to) {
+void Strip::drawTrace(int pen, uint32_t argb, const PlotScale &scale, int visible, int from, int to) {
     const int w = plotImage.width(), h = plotImage.height();
     const double step = scale.step;
     const double right = w - 1;
@@ -264,9 +261,9 @@ void Strip::drawTrace(const Trace &t, uint32_t argb, const PlotScale &scale, int
     const int newest = std::max(0, static_cast<int>((right - to) / step) - 1);
     bool havePrevious = false;
     double xp = 0, yp = 0;
-    int index = slot(t, oldest);
+    int index = slot(traces[size_t(pen)], oldest);
     for (int age = oldest; age >= newest; --age) {
-        const double v = t.value[index];
+        const double v = point(pen, index).value;
         if (++index == HistoryLength)
             index = 0;
         if (std::isnan(v)) { // no reading: a gap
@@ -331,7 +328,7 @@ void Strip::drawColumns(const PlotScale &scale, int from, int to) {
     for (int pen = 0; pen < PenCount; ++pen) {
         const int visible = std::min(traces[pen].count, scale.fits);
         if (visible > 0)
-            drawTrace(traces[pen], fromBgr(PenPalette[pen]).rgb(), scale, visible, from, to);
+            drawTrace(pen, fromBgr(PenPalette[pen]).rgb(), scale, visible, from, to);
     }
 }
 
@@ -349,8 +346,8 @@ void Strip::findTimeMarks(double dx, int fits) {
     const int refVisible = std::min(rt.count, fits);
     if (refVisible < 2)
         return;
-    const int64_t newest = rt.stamp[slot(rt, 0)];
-    const int64_t oldest = rt.stamp[slot(rt, refVisible - 1)];
+    const int64_t newest = point(ref, slot(rt, 0)).stamp;
+    const int64_t oldest = point(ref, slot(rt, refVisible - 1)).stamp;
     const double msPerPx = static_cast<double>(newest - oldest) / ((refVisible - 1) * dx);
     if (!(msPerPx > 0))
         return;
@@ -369,7 +366,7 @@ void Strip::findTimeMarks(double dx, int fits) {
     const auto floorDiv = [](int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); };
     int64_t bucket = floorDiv(toLocal + oldest, interval);
     for (int age = refVisible - 2; age >= 0; --age) {
-        const int64_t local = toLocal + rt.stamp[slot(rt, age)];
+        const int64_t local = toLocal + point(ref, slot(rt, age)).stamp;
         if (floorDiv(local, interval) == bucket)
             continue;
         bucket = floorDiv(local, interval);
@@ -596,7 +593,8 @@ std::vector<Strip::RowRun> Strip::traceRows() const {
     const double yScale = (h - 1) / (drawnScale.hi - drawnScale.lo);
     const auto rowOf = [&](double v) { return std::clamp((drawnScale.hi - v) * yScale, 0.0, h - 1.0); };
     std::vector<RowRun> runs;
-    for (const Trace &t : traces) {
+    for (int pen = 0; pen < PenCount; ++pen) {
+        const Trace &t = traces[size_t(pen)];
         const int visible = std::min(t.count, drawnScale.fits);
         if (visible <= 0)
             continue;
@@ -609,16 +607,17 @@ std::vector<Strip::RowRun> Strip::traceRows() const {
         if (visible <= HistoryLength - BlockSize) {
             const int first = oldest / BlockSize, last = slot(t, 0) / BlockSize;
             for (int b = first;; b = (b + 1) % Blocks) {
-                lo = std::min(lo, t.blockLow[size_t(b)]);
-                hi = std::max(hi, t.blockHigh[size_t(b)]);
+                const Range &range = blockRanges[size_t(b)][size_t(pen)];
+                lo = std::min(lo, range.low);
+                hi = std::max(hi, range.high);
                 if (b == last)
                     break;
             }
         } else {
             for (int i = 0, index = oldest; i < visible; ++i, index = (index + 1) % HistoryLength)
-                if (!std::isnan(t.value[size_t(index)])) {
-                    lo = std::min(lo, t.value[size_t(index)]);
-                    hi = std::max(hi, t.value[size_t(index)]);
+                if (const double v = point(pen, index).value; !std::isnan(v)) {
+                    lo = std::min(lo, v);
+                    hi = std::max(hi, v);
                 }
         }
         if (lo <= hi)

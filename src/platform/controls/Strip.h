@@ -68,19 +68,27 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    // A fixed ring per pen: the oldest point gives way to the newest. The lowest and
-    // highest reading of each block of points tell where a trace lies without a walk
-    // over all of its points.
+    // A fixed ring per pen: the oldest point gives way to the newest. The pens' points
+    // of one slot lie together, so that a tick that adds a point to every pen touches
+    // one small piece of memory. The lowest and highest reading of each block of
+    // points tell where a trace lies without a walk over all of its points.
     static constexpr int BlockSize = 32;
     static constexpr int Blocks = HistoryLength / BlockSize;
     struct Trace {
-        std::array<double, HistoryLength> value{};
-        std::array<double, Blocks> blockLow{}, blockHigh{};
-        std::array<int64_t, HistoryLength> stamp{}; // ms of the monotonic clock when added
         int head = 0;      // where the next point goes
         int count = 0;     // points held, at most HistoryLength
         int64_t added = 0; // points added since Clear, for the scrolling time axis
     };
+    struct Point {
+        double value = 0;
+        int64_t stamp = 0; // ms of the monotonic clock when added
+    };
+    struct Range {
+        double low = 0, high = 0;
+    };
+    std::array<std::array<Point, PenCount>, HistoryLength> points{}; // [slot][pen]
+    std::array<std::array<Range, PenCount>, Blocks> blockRanges{};  // [block][pen]
+    const Point &point(int pen, int slot) const { return points[size_t(slot)][size_t(pen)]; }
     struct LegendEntry {
         QString caption;
         int32_t bgr = 0;
@@ -108,7 +116,7 @@ private:
     PlotChange bringPlotUpToDate(qreal dpr);
     void frame(const QRegion &area, bool whole);
     void drawColumns(const PlotScale &scale, int from, int to);
-    void drawTrace(const Trace &t, uint32_t argb, const PlotScale &scale, int visible, int from, int to);
+    void drawTrace(int pen, uint32_t argb, const PlotScale &scale, int visible, int from, int to);
     void drawPlotImage(QPainter &p, qreal dpr, const QRegion &area);
     static void copyImage(QPainter &p, QPoint at, const QImage &image, const QRect &source, qreal dpr);
     void drawTimeLabels(QPainter &p, const QFontMetrics &fm);
