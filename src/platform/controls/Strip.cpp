@@ -50,8 +50,6 @@ QString clockText(int64_t localMs, bool fine) {
     return text;
 }
 
-const QColor PlotBackground(0x10, 0x14, 0x1A);
-const QColor GridColour(0x34, 0x3C, 0x46);
 
 } // namespace
 
@@ -166,12 +164,15 @@ double Strip::lastPoint(int pen) const {
 }
 
 size_t Strip::memoryBytes() const {
-    size_t bytes = sizeof(*this) + static_cast<size_t>(plotImage.sizeInBytes() + backdrop.sizeInBytes()) +
+    size_t bytes = sizeof(*this) + static_cast<size_t>(plotImage.sizeInBytes() + backdrop.sizeInBytes() +
+                                                       fresh[0].image.sizeInBytes() + fresh[1].image.sizeInBytes()) +
                    timeMarks.capacity() * sizeof(TimeMark);
     for (const LegendEntry &e : legend)
         bytes += static_cast<size_t>(e.caption.capacity()) * sizeof(QChar);
     return bytes;
 }
+
+QColor Strip::penColour(int pen) { return fromBgr(PenPalette[size_t(pen)]); }
 
 int Strip::slot(const Trace &t, int age) const { return (t.head - 1 - age + 2 * HistoryLength) % HistoryLength; }
 
@@ -229,109 +230,6 @@ void Strip::layOut() {
     lay.live = QRegion(lay.plot) + lay.timeAxis;
 }
 
-// Columns of device pixels, each filled over the rows its segment passes: a one-pixel
-// line for points at least a pixel apart, written straight into the plot image. Only
-// the plot's columns from..to are written, and only the points that reach them are visited.
-void Strip::drawTrace(int pen, uint32_t argb, const PlotScale &scale, int visible, int from, int to) {
-    const int w = plotImage.width(), h = plotImage.height();
-    const double step = scale.step;
-    const double right = w - 1;
-    const double yScale = (h - 1) / (scale.hi - scale.lo);
-    uchar *const bits = plotImage.bits();
-    const qsizetype stride = plotImage.bytesPerLine();
-    // Rows and columns are never negative here, so adding a half and truncating rounds.
-    const auto round = [](double v) { return static_cast<int>(v + 0.5); };
-    const auto span = [&](int column, double ya, double yb) {
-        if (column < from || column > to)
-            return;
-        int at = column + ringStart;
-        if (at >= w)
-            at -= w;
-        const int top = std::min(round(std::min(ya, yb)), h - 1);
-        const int bottom = std::min(round(std::max(ya, yb)), h - 1);
-        uchar *row = bits + top * stride + at * 4;
-        for (int y = top; y <= bottom; ++y, row += stride)
-            *reinterpret_cast<uint32_t *>(row) = argb;
-    };
-    // A value outside the view stays on the plot's edge.
-    const auto yOf = [&](double v) { return std::clamp((scale.hi - v) * yScale, 0.0, h - 1.0); };
-
-    // From a point at least a column left of `from` (or the oldest) to one right of `to`.
-    const int oldest = std::min(visible - 1, static_cast<int>((right - from) / step) + 2);
-    const int newest = std::max(0, static_cast<int>((right - to) / step) - 1);
-    bool havePrevious = false;
-    double xp = 0, yp = 0;
-    int index = slot(traces[size_t(pen)], oldest);
-    for (int age = oldest; age >= newest; --age) {
-        const double v = point(pen, index).value;
-        if (++index == HistoryLength)
-            index = 0;
-        if (std::isnan(v)) { // no reading: a gap
-            havePrevious = false;
-            continue;
-        }
-        const double x = std::max(0.0, right - age * step);
-        const double y = yOf(v);
-        if (!havePrevious) {
-            span(round(x), y, y);
-        } else {
-            const int c0 = round(xp), c1 = round(x);
-            if (c1 <= c0 + 1) {
-                // Neighbouring columns: each takes its half of the rise.
-                const double mid = (yp + y) / 2;
-                span(c0, yp, mid);
-                span(c1, mid, y);
-            } else {
-                const double slope = (y - yp) / (x - xp);
-                for (int c = std::max(c0, from); c <= std::min(c1, to); ++c) {
-                    const double a = std::clamp(c - 0.5, xp, x), b = std::clamp(c + 0.5, xp, x);
-                    span(c, yp + (a - xp) * slope, yp + (b - xp) * slope);
-                }
-            }
-        }
-        havePrevious = true;
-        xp = x;
-        yp = y;
-    }
-}
-
-// Background, value grid and traces of the plot's device columns from..to.
-void Strip::drawColumns(const PlotScale &scale, int from, int to) {
-    const int w = plotImage.width(), h = plotImage.height();
-    from = std::max(from, 0);
-    to = std::min(to, w - 1);
-    if (from > to)
-        return;
-    uchar *const bits = plotImage.bits();
-    const qsizetype stride = plotImage.bytesPerLine();
-    const uint32_t background = PlotBackground.rgb(), grid = GridColour.rgb();
-    const auto fillRun = [&](int a, int b) {
-        for (int y = 0; y < h; ++y) {
-            auto *row = reinterpret_cast<uint32_t *>(bits + y * stride);
-            std::fill(row + a, row + b + 1, background);
-        }
-        for (int i = 0; i < gridRows; ++i) {
-            if (gridRowAt[i] < 0 || gridRowAt[i] >= h)
-                continue;
-            auto *row = reinterpret_cast<uint32_t *>(bits + gridRowAt[i] * stride);
-            std::fill(row + a, row + b + 1, grid);
-        }
-    };
-    // The columns lie in the image from ringStart on, wrapping round its right edge.
-    const int a = (from + ringStart) % w, b = a + (to - from);
-    if (b < w) {
-        fillRun(a, b);
-    } else {
-        fillRun(a, w - 1);
-        fillRun(0, b - w);
-    }
-    for (int pen = 0; pen < PenCount; ++pen) {
-        const int visible = std::min(traces[pen].count, scale.fits);
-        if (visible > 0)
-            drawTrace(pen, fromBgr(PenPalette[pen]).rgb(), scale, visible, from, to);
-    }
-}
-
 // Marks on the time axis on round times of the pen that has come furthest; they
 // scroll with it.
 void Strip::findTimeMarks(double dx, int fits) {
@@ -375,54 +273,6 @@ void Strip::findTimeMarks(double dx, int fits) {
     }
 }
 
-// Brings the plot image up to the current points. When every pen has had the same
-// number of new points since the last frame, the image's columns turn by that many
-// steps and only the columns that changed are drawn: the newest at the right, and
-// the oldest at the left, where the trace now starts. Anything else draws it anew.
-Strip::PlotChange Strip::updatePlot(const PlotScale &scale, qreal dpr) {
-    const QSize device(static_cast<int>(std::lround(lay.plot.width() * dpr)),
-                       static_cast<int>(std::lround(lay.plot.height() * dpr)));
-    bool whole = plotStale || scale.lo != drawnScale.lo || scale.hi != drawnScale.hi ||
-                 scale.step != drawnScale.step || scale.fits != drawnScale.fits;
-    if (plotImage.size() != device || plotImage.devicePixelRatio() != dpr) {
-        plotImage = QImage(device, QImage::Format_RGB32);
-        plotImage.setDevicePixelRatio(dpr);
-        ringStart = 0;
-        whole = true;
-    }
-    const int w = plotImage.width();
-    int64_t added = 0;
-    for (int pen = 0; pen < PenCount; ++pen) {
-        const int64_t since = traces[pen].added - drawnAdded[pen];
-        if (since == 0 && traces[pen].count == 0)
-            continue;
-        if (since < 0 || (added != 0 && since != added))
-            whole = true;
-        added = std::max(added, since);
-    }
-    if (!whole && added == 0)
-        return {};
-    const bool wholeSteps = std::abs(scale.step - std::round(scale.step)) < 1e-9;
-    const int shift = wholeSteps && added < w ? static_cast<int>(added * std::lround(scale.step)) : w;
-    PlotChange change;
-    if (whole || shift >= w) {
-        drawColumns(scale, 0, w - 1);
-        change.whole = true;
-    } else {
-        ringStart = (ringStart + shift) % w;
-        const int right = w - 1;
-        change.shift = shift;
-        change.leftTo = right - static_cast<int>(std::lround((scale.fits - 1) * scale.step));
-        drawColumns(scale, 0, change.leftTo);
-        drawColumns(scale, right - shift, right);
-    }
-    plotStale = false;
-    drawnScale = scale;
-    for (int pen = 0; pen < PenCount; ++pen)
-        drawnAdded[pen] = traces[pen].added;
-    return change;
-}
-
 // Copies `source` (device pixels) of `image` to `at` (widget coordinates), under a
 // clip of the one rectangle it covers: a copy clipped to a region of several (what
 // the paint under way repaints) goes through the paint engine's thread pool, which
@@ -432,41 +282,6 @@ void Strip::copyImage(QPainter &p, QPoint at, const QImage &image, const QRect &
     p.setClipRect(target.toAlignedRect());
     p.drawImage(target, image, QRectF(source));
     p.setClipping(false);
-}
-
-// The parts of the plot in `area` (widget coordinates, within the plot), from the
-// ring's columns; in device pixels that a logical position may not split, the ring
-// is turned back to one piece first.
-void Strip::drawPlotImage(QPainter &p, qreal dpr, const QRegion &area) {
-    const QPoint at = lay.plot.topLeft();
-    const int w = plotImage.width(), h = plotImage.height();
-    if (ringStart != 0 && dpr != 1) {
-        for (int y = 0; y < h; ++y) {
-            auto *row = reinterpret_cast<uint32_t *>(plotImage.scanLine(y));
-            std::rotate(row, row + ringStart, row + w);
-        }
-        ringStart = 0;
-    }
-    for (const QRect &r : area) {
-        const QRect inPlot = r.translated(-at);
-        if (ringStart == 0) {
-            const QRect device(static_cast<int>(std::floor(inPlot.x() * dpr)), static_cast<int>(std::floor(inPlot.y() * dpr)),
-                               static_cast<int>(std::ceil(inPlot.width() * dpr)),
-                               static_cast<int>(std::ceil(inPlot.height() * dpr)));
-            copyImage(p, r.topLeft(), plotImage, device & plotImage.rect(), dpr);
-            continue;
-        }
-        // Plot columns a..b lie in the image from ringStart on, wrapping round its right edge.
-        const int a = inPlot.left(), b = inPlot.right();
-        const int split = w - ringStart; // the plot column that the image's column 0 shows
-        const auto blit = [&](int from, int to, int imageFrom) {
-            if (from <= to)
-                copyImage(p, QPoint(at.x() + from, r.y()), plotImage, QRect(imageFrom, inPlot.y(), to - from + 1, r.height()),
-                          dpr);
-        };
-        blit(a, std::min(b, split - 1), a + ringStart);
-        blit(std::max(a, split), b, std::max(a, split) - split);
-    }
 }
 
 // What stays put between points: window, title, value axis, legend, frame. Redrawn
@@ -573,121 +388,6 @@ bool Strip::backdropFits(qreal dpr) const {
            backdropFont == font() && backdropPalette == palette().cacheKey();
 }
 
-Strip::PlotChange Strip::bringPlotUpToDate(qreal dpr) {
-    const QRect plot = lay.plot;
-    PlotScale scale;
-    scale.lo = std::min(viewMin, viewMax);
-    scale.hi = viewMax == viewMin ? scale.lo + 1 : std::max(viewMin, viewMax);
-    // Newest point at the right edge; at least one pixel per point.
-    const double dx = std::max(1.0, static_cast<double>(plot.width() - 1) / (HistoryLength - 1));
-    scale.fits = static_cast<int>((plot.width() - 1) / dx) + 1;
-    scale.step = dx * dpr;
-    findTimeMarks(dx, scale.fits);
-    return updatePlot(scale, dpr);
-}
-
-// Runs of device rows of the plot image that the traces reach, with a row to
-// spare either side; runs close to each other are taken as one.
-std::vector<Strip::RowRun> Strip::traceRows() const {
-    const int h = plotImage.height();
-    const double yScale = (h - 1) / (drawnScale.hi - drawnScale.lo);
-    const auto rowOf = [&](double v) { return std::clamp((drawnScale.hi - v) * yScale, 0.0, h - 1.0); };
-    std::vector<RowRun> runs;
-    for (int pen = 0; pen < PenCount; ++pen) {
-        const Trace &t = traces[size_t(pen)];
-        const int visible = std::min(t.count, drawnScale.fits);
-        if (visible <= 0)
-            continue;
-        // From the blocks the visible points lie in; the oldest block may add a few
-        // points that are out of view, which only widens the run. The block being
-        // filled holds only new points, so this needs the oldest visible point to
-        // lie outside it.
-        double lo = std::numeric_limits<double>::infinity(), hi = -lo;
-        const int oldest = slot(t, visible - 1);
-        if (visible <= HistoryLength - BlockSize) {
-            const int first = oldest / BlockSize, last = slot(t, 0) / BlockSize;
-            for (int b = first;; b = (b + 1) % Blocks) {
-                const Range &range = blockRanges[size_t(b)][size_t(pen)];
-                lo = std::min(lo, range.low);
-                hi = std::max(hi, range.high);
-                if (b == last)
-                    break;
-            }
-        } else {
-            for (int i = 0, index = oldest; i < visible; ++i, index = (index + 1) % HistoryLength)
-                if (const double v = point(pen, index).value; !std::isnan(v)) {
-                    lo = std::min(lo, v);
-                    hi = std::max(hi, v);
-                }
-        }
-        if (lo <= hi)
-            runs.push_back({std::max(0, static_cast<int>(std::floor(rowOf(hi))) - 1),
-                            std::min(h - 1, static_cast<int>(std::ceil(rowOf(lo))) + 1)});
-    }
-    return mergeRuns(std::move(runs));
-}
-
-std::vector<Strip::RowRun> Strip::mergeRuns(std::vector<RowRun> runs) {
-    constexpr int Gap = 8; // rows between two runs that are moved along rather than apart
-    std::sort(runs.begin(), runs.end(), [](const RowRun &a, const RowRun &b) { return a.top < b.top; });
-    std::vector<RowRun> merged;
-    for (const RowRun &r : runs) {
-        if (!merged.empty() && r.top <= merged.back().bottom + Gap)
-            merged.back().bottom = std::max(merged.back().bottom, r.bottom);
-        else
-            merged.push_back(r);
-    }
-    return merged;
-}
-
-// A frame for new points. While the window shows the plot image as the last frame
-// left it, the window's pixels turn with the image: the rows the traces reach, now
-// or in the last frame, are moved, and their columns drawn anew are painted; the
-// rows between them do not change. Otherwise all of the plot is painted. The time
-// axis, whose marks scroll with the points, is painted again.
-void Strip::frame(const QRegion &area, bool whole) {
-    const qreal dpr = devicePixelRatioF();
-    if (whole || !isVisible() || !backdropFits(dpr) || plotStale) {
-        if (whole)
-            update();
-        else
-            update(area);
-        return;
-    }
-    const PlotChange change = bringPlotUpToDate(dpr);
-    const QRect plot = lay.plot;
-    QRegion repaint = lay.timeAxis;
-    const double logicalShift = change.shift / dpr;
-    const auto columns = [&](int from, int to) { // device columns of the plot, as widget pixels
-        const int a = std::max(0, static_cast<int>(std::floor(from / dpr)));
-        const int b = std::min(plot.width() - 1, static_cast<int>(std::ceil((to + 1) / dpr)) - 1);
-        return a <= b ? QRect(plot.left() + a, plot.top(), b - a + 1, plot.height()) : QRect();
-    };
-    if (!windowInStep || change.whole || logicalShift != std::floor(logicalShift)) {
-        repaint += plot;
-        windowInStep = true;
-        shownRows = traceRows();
-    } else if (change.shift > 0) {
-        const std::vector<RowRun> rows = traceRows();
-        std::vector<RowRun> moving = shownRows;
-        moving.insert(moving.end(), rows.begin(), rows.end());
-        QRegion moved;
-        for (const RowRun &run : mergeRuns(std::move(moving))) {
-            const int top = static_cast<int>(std::floor(run.top / dpr));
-            const int bottom = std::min(plot.height() - 1, static_cast<int>(std::ceil((run.bottom + 1) / dpr)) - 1);
-            const QRect band(plot.left(), plot.top() + top, plot.width(), bottom - top + 1);
-            scroll(-static_cast<int>(logicalShift), 0, band);
-            moved += band;
-        }
-        shownRows = rows;
-        // In the moved rows, the columns drawn anew; the others hold only the
-        // background and the value grid, which stay as they are.
-        const int w = plotImage.width();
-        repaint += (QRegion(columns(w - 1 - change.shift, w - 1)) + columns(0, change.leftTo)) & moved;
-    }
-    update(repaint);
-}
-
 void Strip::paintEvent(QPaintEvent *event) {
     QPainter p(this);
     const QFontMetrics fm(font());
@@ -711,21 +411,26 @@ void Strip::paintEvent(QPaintEvent *event) {
                           dpr);
         }
 
-    // A part of the plot is painted from the image as the last frame left it, which
-    // is what the rest of the window shows. All of it shows the latest points; this
-    // paint may be a grab rather than the window's, so the next frame paints it all.
+    // The plot: from the columns the last frame drew anew when that is all that is to
+    // be painted, otherwise from the whole plot at the points the window shows.
     const QRegion plotArea = event->region() & plot;
-    const bool allOfPlot = (QRegion(plot) - plotArea).isEmpty();
-    if (plotStale || allOfPlot) {
-        const PlotChange change = bringPlotUpToDate(dpr);
-        if (change.whole || change.shift > 0) {
-            windowInStep = false;
-            if (!allOfPlot)
-                update(plot);
-        }
-    }
+    const bool fromFresh = !plotStale && !freshArea.isEmpty() && (plotArea - freshArea).isEmpty();
+    if (!fromFresh && !plotArea.isEmpty())
+        drawWholePlot(dpr, (QRegion(plot) - plotArea).isEmpty());
     p.setClipRect(lay.timeAxis);
     drawTimeLabels(p, fm);
     p.setClipping(false);
-    drawPlotImage(p, dpr, plotArea);
+    for (const QRect &r : plotArea) {
+        const FreshColumns *from = nullptr;
+        for (const FreshColumns &f : fresh)
+            if (fromFresh && f.area.contains(r))
+                from = &f;
+        const QImage &image = from ? from->image : plotImage;
+        const int origin = from ? from->origin : 0;
+        const QRect inPlot = r.translated(-plot.topLeft());
+        copyImage(p, r.topLeft(), image,
+                  QRect(static_cast<int>(std::lround(inPlot.x() * dpr)) - origin, static_cast<int>(std::lround(inPlot.y() * dpr)),
+                        static_cast<int>(std::lround(inPlot.width() * dpr)), static_cast<int>(std::lround(inPlot.height() * dpr))),
+                  dpr);
+    }
 }

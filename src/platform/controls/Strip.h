@@ -95,29 +95,45 @@ private:
     };
     int slot(const Trace &t, int age) const; // age 0 = newest
 
-    // The plot is kept between frames as a ring of device columns: new points
-    // turn the ring and draw only the columns that changed.
+    // The window keeps the plot between frames: a frame moves its pixels with the
+    // points and draws only the columns that are new.
     struct PlotScale {
         double lo = 0, hi = 1; // the view bounds, lo < hi
+        double dx = 1;         // widget pixels from one point to the next
         double step = 1;       // device pixels from one point to the next
         int fits = 1;          // points that fit across the plot
+        QSize device;          // the plot in device pixels
+        bool operator==(const PlotScale &o) const;
     };
     struct TimeMark {
         double x;        // widget coordinates
         int64_t localMs; // the round time it stands for
     };
     struct PlotChange {
-        bool whole = false; // drawn anew
-        int shift = 0;      // otherwise turned by this many device columns,
-        int leftTo = -1;    // with the columns up to this one drawn anew at the left
+        bool whole = false; // to be drawn anew
+        int shift = 0;      // otherwise moved by this many device columns,
+        int leftTo = -1;    // with the columns up to this one new at the left
     };
-    void findTimeMarks(double dx, int fits);
-    PlotChange updatePlot(const PlotScale &scale, qreal dpr);
-    PlotChange bringPlotUpToDate(qreal dpr);
+    struct RowRun {
+        int top, bottom; // device rows
+    };
+    struct FreshColumns { // columns a frame drew anew
+        QImage image;
+        int origin = 0; // the plot's device column of the image's first
+        QRect area;     // widget coordinates
+    };
+    PlotScale plotScale(qreal dpr) const;
+    PlotChange changeSinceShown(const PlotScale &scale) const;
+    void markShown(const PlotScale &scale);
+    void drawWholePlot(qreal dpr, bool allOfPlot);
     void frame(const QRegion &area, bool whole);
-    void drawColumns(const PlotScale &scale, int from, int to);
-    void drawTrace(int pen, uint32_t argb, const PlotScale &scale, int visible, int from, int to);
-    void drawPlotImage(QPainter &p, qreal dpr, const QRegion &area);
+    void findTimeMarks(double dx, int fits);
+    void drawColumns(QImage &image, int origin, const PlotScale &scale, int from, int to) const;
+    void drawTrace(QImage &image, int origin, int pen, uint32_t argb, const PlotScale &scale, int visible, int from,
+                   int to) const;
+    std::vector<RowRun> traceRows() const;
+    static std::vector<RowRun> mergeRuns(std::vector<RowRun> runs);
+    static QColor penColour(int pen);
     static void copyImage(QPainter &p, QPoint at, const QImage &image, const QRect &source, qreal dpr);
     void drawTimeLabels(QPainter &p, const QFontMetrics &fm);
 
@@ -128,19 +144,16 @@ private:
     int16_t viewMin = 0, viewMax = 100;
     int16_t legendItem = 0;
     int16_t penIndex = 0;
-    QImage plotImage;  // the traces are drawn here pixel by pixel; sized with the plot
-    int ringStart = 0; // image column that shows the plot's leftmost column
-    bool plotStale = true;
-    bool windowInStep = false; // the window shows the plot image as it is
-    struct RowRun {
-        int top, bottom; // device rows
-    };
-    std::vector<RowRun> shownRows; // where the traces the window shows lie
-    std::vector<RowRun> traceRows() const;
-    static std::vector<RowRun> mergeRuns(std::vector<RowRun> runs);
-    PlotScale drawnScale;
-    std::array<int64_t, PenCount> drawnAdded{}; // each pen's points when the plot was drawn
-    std::vector<TimeMark> timeMarks; // of the frame being painted
+    bool plotStale = true;     // the plot must be drawn anew
+    bool windowInStep = false; // the window shows the plot as markShown last took it
+    PlotScale shownScale;
+    std::array<int64_t, PenCount> shownAdded{}; // each pen's points as shown
+    std::vector<RowRun> shownRows;              // where the traces shown lie
+    QImage plotImage;               // the whole plot, drawn when a paint needs it
+    bool plotImageCurrent = false;  // plotImage shows the points as shown
+    std::array<FreshColumns, 2> fresh; // the last frame's new columns: at the right, at the left
+    QRegion freshArea;              // what of them the window is to be painted with
+    std::vector<TimeMark> timeMarks; // of the points as shown
     bool fineTimeLabels = false;
     QImage backdrop; // everything but the plot and the time axis
     bool backdropStale = true;
