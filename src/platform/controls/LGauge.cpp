@@ -109,6 +109,7 @@ private:
         QString text;
         QFont font;
         Qt::LayoutDirection direction = Qt::LeftToRight;
+        int dpi = 0; // the device's, which the font is measured at
         std::unique_ptr<QTextLayout> layout;
         double width = 0, height = 0;
         uint64_t used = 0;
@@ -117,8 +118,9 @@ private:
 
     const Entry &entry(const QFont &font, const QString &text, Qt::LayoutDirection direction) {
         ++clock;
+        const int dpi = device.logicalDpiY();
         for (Entry &e : entries)
-            if (e.text == text && e.font == font && e.direction == direction) {
+            if (e.text == text && e.font == font && e.direction == direction && e.dpi == dpi) {
                 e.used = clock;
                 return e;
             }
@@ -132,6 +134,7 @@ private:
         e->text = text;
         e->font = font;
         e->direction = direction;
+        e->dpi = dpi;
         e->used = clock;
         e->layout = std::make_unique<QTextLayout>(text, font, &device);
         QTextOption option;
