@@ -247,6 +247,70 @@ private slots:
         g.setValue(70);
         QVERIFY(g.grab().toImage() != first);
     }
+
+    // The track's layout and the drawn texts are kept between paints; after a change
+    // of what they are made from, a gauge looks as one that had the change from the start.
+    void layoutAndTextsFollowWhatTheyAreMadeFrom_data() {
+        QTest::addColumn<int>("change");
+        QTest::newRow("limit pointer hidden") << 0;
+        QTest::newRow("limit value with more decimals") << 1;
+        QTest::newRow("captions beyond those kept, then the first again") << 2;
+        QTest::newRow("font of the same caption") << 3;
+        QTest::newRow("lying: limit value wider") << 4;
+    }
+    void layoutAndTextsFollowWhatTheyAreMadeFrom() {
+        QFETCH(int, change);
+        const auto setUp = [change](LGauge &g) {
+            layOut(g);
+            g.resize(change == 4 ? QSize(400, 110) : QSize(120, 467));
+            g.setValue(30);
+            g.setCaption(QStringLiteral(" 30 C"));
+        };
+        const auto apply = [change](LGauge &g) {
+            switch (change) {
+            case 0:
+                g.setCurrentPointer(3);
+                g.setPointerVisible(0);
+                g.setCurrentPointer(2);
+                g.setPointerVisible(0);
+                break;
+            case 1:
+                g.setCurrentPointer(2);
+                g.setPointerDecimals(3);
+                g.setPointerValue(20.125);
+                break;
+            case 2:
+                for (int n = 0; n < 40; ++n) {
+                    g.setCaption(QStringLiteral(" %1 C").arg(31 + n));
+                    g.grab();
+                }
+                g.setCaption(QStringLiteral(" 30.5 C"));
+                break;
+            case 3: {
+                QFont f = g.font();
+                f.setPixelSize(17);
+                g.setFont(f);
+                break;
+            }
+            case 4:
+                g.setCurrentPointer(3);
+                g.setPointerDecimals(2);
+                g.setPointerValue(77.77);
+                break;
+            }
+        };
+        LGauge used;
+        setUp(used);
+        const QImage before = used.grab().toImage();
+        apply(used);
+        LGauge fresh;
+        setUp(fresh);
+        apply(fresh);
+        const QImage expected = fresh.grab().toImage();
+        QVERIFY(expected != before);
+        QCOMPARE(used.grab().toImage(), expected);
+        QCOMPARE(used.scalePoint(50), fresh.scalePoint(50));
+    }
 };
 
 QTEST_MAIN(TestLGauge)

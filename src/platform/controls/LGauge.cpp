@@ -4,8 +4,10 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTextLayout>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 // The gauge lies along its longer side: left to right when it is wider than
 // high, bottom to top otherwise. "Across" runs 0..1 over the track's other
@@ -38,18 +40,29 @@ double niceStep(double span, double wanted) {
 // The raster engine hands an antialiased fill of many rows to its thread pool, and
 // the hand-off costs far more than the fill of a gauge; drawn in bands of a few
 // rows, each part stays on this thread. The pixels are the same either way.
-// Only the part inside `dirty` (what this paint repaints) is drawn at all.
-template <class Draw> void inRowBands(QPainter &p, const QRectF &area, qreal dpr, const QRect &dirty, Draw draw) {
+// Only the rows inside `dirty` (what this paint repaints) are drawn at all: a tall
+// shape crossed by a thin dirty strip costs that strip. The clip only ever cuts
+// rows; a clip that cuts a shape's columns changes its antialiased edge there.
+template <class Draw> void inRowBands(QPainter &p, const QRectF &area, qreal dpr, const QRegion &dirty, Draw draw) {
     const int rows = std::max(1, static_cast<int>(16 / std::max<qreal>(dpr, 1)));
-    const QRect r = area.toAlignedRect().adjusted(-1, -1, 1, 1) & dirty;
-    if (r.isEmpty())
+    const QRect whole = area.toAlignedRect().adjusted(-1, -1, 1, 1);
+    const QRect r = whole & dirty.boundingRect();
+    if (r.isEmpty() || !dirty.intersects(r))
         return;
     if (r.height() <= rows) {
+        const bool someRows = r.top() > whole.top() || r.bottom() < whole.bottom();
+        if (someRows)
+            p.setClipRect(QRect(whole.left(), r.top(), whole.width(), r.height()));
         draw();
+        if (someRows)
+            p.setClipping(false);
         return;
     }
     for (int y = r.top(); y <= r.bottom(); y += rows) {
-        p.setClipRect(QRect(r.left(), y, r.width(), rows));
+        const QRect band(r.left(), y, r.width(), rows);
+        if (!dirty.intersects(band))
+            continue;
+        p.setClipRect(band);
         draw();
     }
     p.setClipping(false);
@@ -63,11 +76,95 @@ int decimalsFor(double step) {
 
 } // namespace
 
-LGauge::LGauge(QWidget *parent) : QWidget(parent) {
+// Texts laid out once for their font and drawn as QPainter::drawText(rect, flags,
+// text) draws them, to the pixel: the same layout steps, the same offsets. Shaping
+// a text costs far more than drawing it, and a live caption comes back to the
+// few readings the value wanders between. Left or centred, one line, as the gauge
+// draws them.
+class LGauge::TextLayouts {
+public:
+    explicit TextLayouts(const QPaintDevice &device) : device(device) {}
+
+    void draw(QPainter &p, const QFont &font, const QRectF &r, int flags, const QString &text) {
+        if (text.isEmpty())
+            return; // drawText draws nothing either
+        const Entry &e = entry(font, text, p.layoutDirection());
+        const QTextLine line = e.layout->lineAt(0);
+        const double yoff = (flags & Qt::AlignVCenter) ? (r.height() - e.height) / 2 : 0;
+        const double boundsX = (flags & Qt::AlignHCenter) ? (r.width() - e.width) / 2 : 0;
+        // Beyond its rectangle a text is cut at the rectangle's edge.
+        const bool cut = !r.contains(QRectF(r.x() + boundsX, r.y() + yoff, e.width, e.height));
+        if (cut) {
+            p.save();
+            p.setClipRect(r, Qt::IntersectClip);
+        }
+        const double xoff = (flags & Qt::AlignHCenter) ? (r.width() - line.horizontalAdvance()) / 2 : 0;
+        line.draw(&p, QPointF(r.x() + xoff, r.y() + yoff));
+        if (cut)
+            p.restore();
+    }
+
+private:
+    struct Entry {
+        QString text;
+        QFont font;
+        Qt::LayoutDirection direction = Qt::LeftToRight;
+        int dpi = 0; // the device's, which the font is measured at
+        std::unique_ptr<QTextLayout> layout;
+        double width = 0, height = 0;
+        uint64_t used = 0;
+    };
+    static constexpr size_t Capacity = 12; // the caption's recent readings and the two limit labels
+
+    const Entry &entry(const QFont &font, const QString &text, Qt::LayoutDirection direction) {
+        ++clock;
+        const int dpi = device.logicalDpiY();
+        for (Entry &e : entries)
+            if (e.text == text && e.font == font && e.direction == direction && e.dpi == dpi) {
+                e.used = clock;
+                return e;
+            }
+        Entry *e = nullptr;
+        if (entries.size() < Capacity) {
+            e = &entries.emplace_back();
+        } else {
+            e = &*std::min_element(entries.begin(), entries.end(),
+                                   [](const Entry &a, const Entry &b) { return a.used < b.used; });
+        }
+        e->text = text;
+        e->font = font;
+        e->direction = direction;
+        e->dpi = dpi;
+        e->used = clock;
+        e->layout = std::make_unique<QTextLayout>(text, font, &device);
+        QTextOption option;
+        option.setTextDirection(direction);
+        option.setAlignment(Qt::AlignLeft);
+        option.setFlags(QTextOption::IncludeTrailingSpaces);
+        e->layout->setTextOption(option);
+        e->layout->setCacheEnabled(true);
+        e->layout->beginLayout();
+        QTextLine line = e->layout->createLine();
+        line.setLineWidth(0x01000000);
+        line.setPosition(QPointF(0, 0));
+        e->height = line.ascent() + line.descent(); // not line.height(), which is rounded up
+        e->width = line.naturalTextWidth();
+        e->layout->endLayout();
+        return *e;
+    }
+
+    const QPaintDevice &device;
+    std::vector<Entry> entries;
+    uint64_t clock = 0;
+};
+
+LGauge::LGauge(QWidget *parent) : QWidget(parent), texts(std::make_unique<TextLayouts>(*this)) {
     setMinimumSize(120, 60);
     setAttribute(Qt::WA_OpaquePaintEvent); // every pixel is painted
     setMouseTracking(true);                // for the cursor over a pointer
 }
+
+LGauge::~LGauge() = default;
 
 void LGauge::setCurrentPointer(int16_t index) {
     if (index >= 0 && index < static_cast<int16_t>(pointers.size()))
@@ -204,11 +301,40 @@ FramePacer &LGauge::framePacer() { return pacer; }
 
 // ---- geometry ------------------------------------------------------------
 
+// Measured again only when something it is measured from changes: the live
+// value and caption ask for it at every paint.
 LGauge::Geometry LGauge::trackGeometry() const {
+    const GeometryKey key = geometryKey();
+    if (!measuredOnce || !(key == measuredKey)) {
+        measured = measureGeometry();
+        measuredKey = key;
+        measuredOnce = true;
+    }
+    return measured;
+}
+
+LGauge::GeometryKey LGauge::geometryKey() const {
+    GeometryKey k;
+    k.size = size();
+    k.font = font();
+    k.scaleMin = scaleMin;
+    k.scaleMax = scaleMax;
+    for (int i : {0, 1}) {
+        k.visible[i] = pointers[2 + i].visible;
+        k.value[i] = pointers[2 + i].value;
+        k.decimals[i] = pointers[2 + i].decimals;
+    }
+    return k;
+}
+
+LGauge::Geometry LGauge::measureGeometry() const {
     Geometry g;
     g.horizontal = width() >= height();
     const QFontMetrics fm(font());
     const int textH = fm.height();
+    for (int i : {2, 3})
+        if (pointers[i].visible)
+            g.labelWidth[i - 2] = fm.horizontalAdvance(pointerText(i));
     if (g.horizontal) {
         // caption | pointer labels | track | ticks and scale labels
         const int left = fm.horizontalAdvance(QStringLiteral("-00000")) / 2 + 4;
@@ -223,10 +349,7 @@ LGauge::Geometry LGauge::trackGeometry() const {
         const double step = niceStep(hi - lo, std::max(1.0, (bottom - top) / (textH * 2.0)));
         const int dec = decimalsFor(step);
         const int scaleW = scaleLabelWidth(fm, lo, hi, step, dec);
-        int valueW = 0;
-        for (int i : {2, 3})
-            if (pointers[i].visible)
-                valueW = std::max(valueW, fm.horizontalAdvance(pointerText(i)));
+        const int valueW = std::max(g.labelWidth[0], g.labelWidth[1]);
         const int left = scaleW + 10;
         const int right = width() - (valueW ? valueW + 18 : 6);
         g.track = QRectF(left, top, std::max(8, right - left), std::max(10, bottom - top));
@@ -582,8 +705,10 @@ bool LGauge::scaleLayersFit(const Geometry &g, qreal dpr) const {
 
 // Back to front: the scale and the track, the caption, the band, the value bar,
 // the tick marks' ends on the track's edge, the limit pointers, the band handles.
+// A live paint repaints a thin strip across the track and the caption: what lies
+// wholly outside those is not drawn at all.
 void LGauge::paintEvent(QPaintEvent *event) {
-    paintArea = event->rect();
+    paintRegion = event->region();
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const Geometry g = trackGeometry();
@@ -598,7 +723,8 @@ void LGauge::paintEvent(QPaintEvent *event) {
     if (bandFlagA || bandFlagB)
         paintBand(p, g, dpr);
     paintValueBar(p, g, dpr);
-    p.drawImage(QPointF(scaleLayers.ticksAt), scaleLayers.ticks);
+    if (repaints(QRectF(QPointF(scaleLayers.ticksAt), scaleLayers.ticks.deviceIndependentSize())))
+        p.drawImage(QPointF(scaleLayers.ticksAt), scaleLayers.ticks);
     for (int i : {2, 3})
         if (pointers[i].visible)
             paintLimitPointer(p, g, dpr, i);
@@ -607,18 +733,20 @@ void LGauge::paintEvent(QPaintEvent *event) {
             paintBandHandle(p, g, dpr, i);
 }
 
+bool LGauge::repaints(const QRectF &area) const {
+    return paintRegion.intersects(area.toAlignedRect().adjusted(-2, -2, 2, 2));
+}
+
 // The reading with its unit.
 void LGauge::paintCaption(QPainter &p) const {
     const QFontMetrics fm(font());
     const QRectF area(0, 1, width(), fm.height() + 2);
-    if (caption.isEmpty() || !paintArea.intersects(area.toAlignedRect().adjusted(-2, -2, 2, 2)))
+    if (caption.isEmpty() || !repaints(area))
         return;
     QFont bold = font();
     bold.setBold(true);
-    p.setFont(bold);
     p.setPen(palette().color(QPalette::WindowText));
-    p.drawText(area, Qt::AlignHCenter | Qt::AlignVCenter, caption);
-    p.setFont(font());
+    texts->draw(p, bold, area, Qt::AlignHCenter | Qt::AlignVCenter, caption);
 }
 
 // The band between the band handles' ends: shaded, its ends marked, or both.
@@ -631,15 +759,15 @@ void LGauge::paintBand(QPainter &p, const Geometry &g, qreal dpr) const {
         const double a0 = alongOf(g, bp.bandStart), a1 = alongOf(g, bp.bandEnd);
         if (bandFlagA) {
             const QRectF band = spanRect(g, a0, a1, 0, 1);
-            inRowBands(p, band, dpr, paintArea, [&] { p.fillRect(band, QColor(0x40, 0xC0, 0x40, 0x38)); });
+            inRowBands(p, band, dpr, paintRegion, [&] { p.fillRect(band, QColor(0x40, 0xC0, 0x40, 0x38)); });
         }
         if (bandFlagB) {
             p.setPen(QPen(QColor(0x30, 0x90, 0x30), 1, Qt::DashLine));
             for (double a : {a0, a1}) {
-                if (g.horizontal)
-                    p.drawLine(QPointF(a, t.top()), QPointF(a, t.bottom()));
-                else
-                    p.drawLine(QPointF(t.left(), a), QPointF(t.right(), a));
+                // Whole or not at all, so that the dashes keep their places.
+                const QLineF end = g.horizontal ? QLineF(a, t.top(), a, t.bottom()) : QLineF(t.left(), a, t.right(), a);
+                if (repaints(QRectF(end.p1(), end.p2())))
+                    p.drawLine(end);
             }
         }
         break; // both handles carry the same band once the program has set them
@@ -660,7 +788,7 @@ void LGauge::paintValueBar(QPainter &p, const Geometry &g, qreal dpr) const {
     grad.setColorAt(1, base.darker(120));
     p.setPen(Qt::NoPen);
     p.setBrush(grad);
-    inRowBands(p, bar, dpr, paintArea, [&] { p.drawRect(bar); });
+    inRowBands(p, bar, dpr, paintRegion, [&] { p.drawRect(bar); });
 }
 
 // A limit pointer: a mark across the track and a head with the value outside it.
@@ -676,7 +804,7 @@ void LGauge::paintLimitPointer(QPainter &p, const Geometry &g, qreal dpr, int i)
     p.setBrush(fill);
     const double markThin = std::min(thick, 4.0);
     const QRectF mark = spanRect(g, a - markThin / 2, a + markThin / 2, lp.from, lp.to);
-    inRowBands(p, mark, dpr, paintArea, [&] { p.drawRect(mark); });
+    inRowBands(p, mark, dpr, paintRegion, [&] { p.drawRect(mark); });
 
     // Head: a triangle pointing at the track, low limit on one side, high on the other
     // in an upright gauge; both above the track in a lying one.
@@ -694,8 +822,10 @@ void LGauge::paintLimitPointer(QPainter &p, const Geometry &g, qreal dpr, int i)
         head.lineTo(x + h * 0.8, a + h / 2);
     }
     head.closeSubpath();
-    p.setBrush(c);
-    p.drawPath(head);
+    if (repaints(head.boundingRect())) {
+        p.setBrush(c);
+        p.drawPath(head);
+    }
 
     paintLimitLabel(p, g, i, a, h);
 }
@@ -707,7 +837,7 @@ void LGauge::paintLimitLabel(QPainter &p, const Geometry &g, int i, double a, do
     const QString label = pointerText(i);
     p.setPen(PointerColours[i].darker(130));
     if (g.horizontal) {
-        const int w = fm.horizontalAdvance(label) + 4;
+        const int w = g.labelWidth[i - 2] + 4;
         double x = a - w / 2.0;
         // Keep the two labels from covering each other: low to the left, high to the right.
         const Pointer &other = pointers[i == 2 ? 3 : 2];
@@ -715,8 +845,8 @@ void LGauge::paintLimitLabel(QPainter &p, const Geometry &g, int i, double a, do
             x = i == 2 ? a - w : a;
         x = std::clamp(x, 0.0, width() - static_cast<double>(w));
         const QRectF box(x, t.top() - h * 0.8 - fm.height() - 1, w, fm.height());
-        if (paintArea.intersects(box.toAlignedRect().adjusted(-2, -2, 2, 2)))
-            p.drawText(box, Qt::AlignCenter, label);
+        if (repaints(box))
+            texts->draw(p, font(), box, Qt::AlignCenter, label);
     } else {
         const double x = t.right() + h * 0.8 + 2;
         double y = a - fm.height() / 2.0;
@@ -724,8 +854,8 @@ void LGauge::paintLimitLabel(QPainter &p, const Geometry &g, int i, double a, do
         if (other.visible && std::abs(alongOf(g, other.value) - a) < fm.height())
             y = i == 2 ? a : a - fm.height();
         const QRectF box(x, y, width() - x, fm.height());
-        if (paintArea.intersects(box.toAlignedRect().adjusted(-2, -2, 2, 2)))
-            p.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, label);
+        if (repaints(box))
+            texts->draw(p, font(), box, Qt::AlignLeft | Qt::AlignVCenter, label);
     }
 }
 
@@ -741,10 +871,10 @@ void LGauge::paintBandHandle(QPainter &p, const Geometry &g, qreal dpr, int i) c
     p.setPen(QPen(c.darker(130), 1));
     p.setBrush(fill);
     const QRectF handle = spanRect(g, a0, a1, c0, c1);
-    inRowBands(p, handle, dpr, paintArea, [&] { p.drawRect(handle); });
+    inRowBands(p, handle, dpr, paintRegion, [&] { p.drawRect(handle); });
     p.setBrush(c.darker(110));
     for (double a : {a0, a1}) {
         const QRectF grip = spanRect(g, a - 2, a + 2, c0, c1);
-        inRowBands(p, grip, dpr, paintArea, [&] { p.drawRect(grip); });
+        inRowBands(p, grip, dpr, paintRegion, [&] { p.drawRect(grip); });
     }
 }

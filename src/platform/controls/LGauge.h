@@ -5,10 +5,12 @@
 #include <QFont>
 #include <QImage>
 #include <QRectF>
+#include <QRegion>
 #include <QString>
 #include <QWidget>
 #include <array>
 #include <cstdint>
+#include <memory>
 
 class QPainter;
 
@@ -25,6 +27,7 @@ class LGauge : public QWidget {
     Q_OBJECT
 public:
     explicit LGauge(QWidget *parent = nullptr);
+    ~LGauge() override;
 
     void setCurrentPointer(int16_t index); // 0..3; other values are ignored
     int16_t CurrentPointer() const;
@@ -113,6 +116,7 @@ private:
     struct Geometry {
         bool horizontal = true;
         QRectF track;
+        std::array<int, 2> labelWidth{}; // the limit pointers' texts, 0 for a hidden one
         double length() const;  // along the scale
         double breadth() const; // across the track
     };
@@ -125,6 +129,20 @@ private:
     Hit grabbed;
 
     Geometry trackGeometry() const; // where the track lies and which way the scale runs, at this size
+    struct GeometryKey { // what the track's layout is measured from
+        QSize size;
+        QFont font;
+        double scaleMin = 0, scaleMax = 0;
+        std::array<int32_t, 2> visible{}; // of the limit pointers, whose texts lie beside an upright track
+        std::array<double, 2> value{};
+        std::array<int16_t, 2> decimals{};
+        bool operator==(const GeometryKey &) const = default;
+    };
+    GeometryKey geometryKey() const;
+    Geometry measureGeometry() const;
+    mutable GeometryKey measuredKey;
+    mutable Geometry measured;
+    mutable bool measuredOnce = false;
     double alongOf(const Geometry &g, double v) const;
     double valueAt(const Geometry &g, QPointF pos) const;
     QRectF spanRect(const Geometry &g, double a0, double a1, double c0, double c1) const;
@@ -153,7 +171,10 @@ private:
     } scaleLayers;
     Geometry shownGeometry; // the geometry of the latest paint
     qreal shownDpr = 0;     // 0 until the first paint
-    QRect paintArea;        // what the paint under way repaints
+    QRegion paintRegion;    // what the paint under way repaints
+    class TextLayouts;
+    std::unique_ptr<TextLayouts> texts; // the caption's and the limit labels' layouts, kept between paints
+    bool repaints(const QRectF &area) const; // whether anything drawn in `area` shows in this paint
     struct LabelWidth { // the widest scale label of an upright gauge, for its layout
         QFont font;
         double lo = 0, hi = 0, step = 0;
