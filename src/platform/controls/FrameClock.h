@@ -8,9 +8,20 @@
 #include <functional>
 #include <memory>
 #include <utility>
+#include <vector>
 
 // The time and the wake-ups that frame pacing runs on: real time in the
 // program, a clock the test moves in tests.
+class FramePacer;
+
+// The frames of all controls on one clock: they fall together, so that the
+// controls of a window are painted in one pass.
+struct FrameTimeline {
+    int64_t lastFrameUs = 0;
+    bool framed = false;                 // a frame was started at lastFrameUs
+    std::vector<FramePacer *> waiting;   // pacers whose changes wait for the next frame
+};
+
 class FrameClock {
 public:
     virtual ~FrameClock() = default;
@@ -20,6 +31,8 @@ public:
     // The wake-up asked for with `context` is not needed; a clock may drop it (the
     // caller ignores it when it comes all the same).
     virtual void cancel(QObject *context) { (void)context; }
+
+    FrameTimeline timeline;
 };
 
 class SteadyFrameClock final : public FrameClock {

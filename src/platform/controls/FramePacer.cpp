@@ -12,15 +12,29 @@ constexpr double MaxFramesPerSecond = 60;
 
 FramePacer::FramePacer(QWidget &w) : widget(w) {}
 
+FramePacer::~FramePacer() { stopWaiting(); }
+
+// Every pacer on real time shares one timeline; one on another clock shares that clock's.
+FrameTimeline &FramePacer::timeline() {
+    static FrameTimeline realTime;
+    return clock == &steady ? realTime : clock->timeline;
+}
+
+void FramePacer::stopWaiting() {
+    if (!waiting)
+        return;
+    waiting = false;
+    clock->cancel(this); // the wake-up is not needed any more
+    std::vector<FramePacer *> &w = timeline().waiting;
+    w.erase(std::remove(w.begin(), w.end(), this), w.end());
+}
+
 void FramePacer::setClock(FrameClock *c) {
     const bool pending = waiting;
-    if (waiting)
-        clock->cancel(this);
+    stopWaiting();
     clock = c ? c : &steady;
-    framed = false;
-    waiting = false;
     if (pending)
-        startFrame(clock->nowUs());
+        startFrame();
 }
 
 void FramePacer::setFrameHandler(FrameHandler h) { handler = std::move(h); }
@@ -77,34 +91,45 @@ void FramePacer::changed(const QRegion &area) {
 // comes sooner waits for the first change a frame after the last, or, when no
 // such change comes, for a wake-up one frame after it came: so the latest state
 // is on screen within a frame, and while the values keep changing the frames
-// ride on the changes' own wake-ups instead of timers of their own.
+// ride on the changes' own wake-ups instead of timers of their own. A frame
+// takes along every control whose changes wait on the same timeline.
 void FramePacer::schedule() {
     if (starting)
         return; // the frame about to run shows this change too
+    const FrameTimeline &t = timeline();
     const int64_t now = clock->nowUs();
-    if (!framed || now >= lastFrameUs + frameUs()) {
-        startFrame(now);
+    if (!t.framed || now >= t.lastFrameUs + frameUs()) {
+        startFrames(now);
         return;
     }
     if (waiting)
         return;
     waiting = true;
+    timeline().waiting.push_back(this);
     clock->callAfter(frameUs(), this, [this, c = clock, call = ++wakeUps] {
         if (c == clock && waiting && call == wakeUps)
-            startFrame(clock->nowUs());
+            startFrames(clock->nowUs());
     });
+}
+
+void FramePacer::startFrames(int64_t nowUs) {
+    FrameTimeline &t = timeline();
+    t.lastFrameUs = nowUs;
+    t.framed = true;
+    const std::vector<FramePacer *> others = std::exchange(t.waiting, {});
+    for (FramePacer *p : others)
+        p->waiting = false, p->clock->cancel(p);
+    for (FramePacer *p : others)
+        if (p != this)
+            p->startFrame();
+    startFrame();
 }
 
 // The frame runs once the code that made the change has returned, so that all
 // the changes of one tick go into it; still before the window paints (its
 // update requests come after every other event).
-void FramePacer::startFrame(int64_t nowUs) {
-    if (waiting) {
-        waiting = false;
-        clock->cancel(this); // the wake-up is not needed any more
-    }
-    lastFrameUs = nowUs;
-    framed = true;
+void FramePacer::startFrame() {
+    stopWaiting();
     frameLengthUs = screenFrameUs(); // once a frame: the window may have moved to another screen
     if (starting)
         return;

@@ -21,6 +21,9 @@ public:
     using FrameHandler = std::function<void(const QRegion &area, bool whole)>;
 
     explicit FramePacer(QWidget &widget);
+    ~FramePacer() override;
+    FramePacer(const FramePacer &) = delete;
+    FramePacer &operator=(const FramePacer &) = delete;
 
     // `clock` must outlive the pacer; nullptr goes back to real time.
     void setClock(FrameClock *clock);
@@ -33,17 +36,18 @@ public:
 
 private:
     int64_t screenFrameUs() const;
+    FrameTimeline &timeline();
+    void stopWaiting();
     void schedule();
-    void startFrame(int64_t nowUs);
+    void startFrames(int64_t nowUs);
+    void startFrame();
     void runFrame();
 
     QWidget &widget;
     SteadyFrameClock steady;
     FrameClock *clock = &steady;
     FrameHandler handler;
-    int64_t lastFrameUs = 0;
     mutable int64_t frameLengthUs = 0; // the screen's frame, taken when a frame starts
-    bool framed = false;   // a frame was started at lastFrameUs
     bool waiting = false;  // a change waits for the next frame
     uint64_t wakeUps = 0;  // the latest wake-up asked for; an earlier one is stale
     bool starting = false; // a frame was started and runs once the handler in progress returns
