@@ -263,6 +263,31 @@ private slots:
         }
     }
 
+    // Controls whose values change on different ticks still share their frames: the
+    // window is painted once a frame for all of them.
+    void controlsShareTheirFrames() {
+        LiveControls c;
+        QVERIFY(c.settle());
+        struct PassCounter : QObject {
+            int passes = 0;
+            bool eventFilter(QObject *, QEvent *event) override {
+                if (event->type() == QEvent::UpdateRequest)
+                    ++passes;
+                return false;
+            }
+        } window;
+        c.window.installEventFilter(&window);
+        const int framesPerSecond = int(1'000'000 / c.frame());
+        for (int tick = 1; tick <= 200; ++tick) {
+            apply(c, tick % 2 ? Change::StripPoint : Change::GaugeValue, tick % 7);
+            handleEvents();
+            c.clock.advance(5000);
+        }
+        QVERIFY2(window.passes <= framesPerSecond + 1, qPrintable(QString::number(window.passes)));
+        QVERIFY(c.counter.of(*c.strip) >= framesPerSecond / 2);
+        QVERIFY(c.counter.of(*c.gauge) >= framesPerSecond / 2);
+    }
+
     // The strip chart's frames move the window's pixels of the plot along with the points
     // and paint only what is new; after every frame the window shows what a fresh paint
     // of the same points shows, whatever the traces do on the way. (A fresh paint right
