@@ -292,8 +292,8 @@ void LGauge::setCaption(const QString &text) {
     if (text == caption)
         return;
     caption = text;
-    // The caption lies above the track.
-    pacer.changed(shownDpr > 0 ? QRect(0, 0, width(), static_cast<int>(shownGeometry.track.top())) : QRect());
+    // Only the caption's own line: a limit's head and label may lie between it and the track.
+    pacer.changed(shownDpr > 0 ? shownCaptionArea : QRect());
 }
 QString LGauge::Caption() const { return caption; }
 
@@ -715,6 +715,7 @@ void LGauge::paintEvent(QPaintEvent *event) {
     const qreal dpr = devicePixelRatioF();
     shownGeometry = g;
     shownDpr = dpr;
+    shownCaptionArea = captionArea().toAlignedRect().adjusted(0, -1, 0, 1) & rect();
 
     if (!scaleLayersFit(g, dpr))
         paintScaleLayers(g, dpr);
@@ -738,9 +739,10 @@ bool LGauge::repaints(const QRectF &area) const {
 }
 
 // The reading with its unit.
+QRectF LGauge::captionArea() const { return QRectF(0, 1, width(), QFontMetrics(font()).height() + 2); }
+
 void LGauge::paintCaption(QPainter &p) const {
-    const QFontMetrics fm(font());
-    const QRectF area(0, 1, width(), fm.height() + 2);
+    const QRectF area = captionArea();
     if (caption.isEmpty() || !repaints(area))
         return;
     QFont bold = font();

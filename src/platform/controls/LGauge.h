@@ -187,6 +187,8 @@ private:
     double barEnd() const; // where the value bar ends along the scale, in the latest paint's geometry
     bool scaleLayersFit(const Geometry &g, qreal dpr) const;
     void paintScaleLayers(const Geometry &g, qreal dpr);
+    QRectF captionArea() const;
+    QRect shownCaptionArea; // where the latest paint put the caption, with a pixel to spare
     void paintCaption(QPainter &p) const;
     void paintBand(QPainter &p, const Geometry &g, qreal dpr) const;
     void paintValueBar(QPainter &p, const Geometry &g, qreal dpr) const;
