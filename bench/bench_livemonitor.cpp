@@ -36,11 +36,17 @@ double processCpuSeconds() {
     return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
+long wakeUps() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_nvcsw; // each sleep in the event loop ends in a wake-up
+}
+
 double wallSeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-// Counts the paint events each watched control receives.
+// Counts the paint events each watched control receives, and the window's paint passes.
 struct PaintCounter : QObject {
     void watch(QWidget *w) {
         w->installEventFilter(this);
@@ -49,13 +55,17 @@ struct PaintCounter : QObject {
     bool eventFilter(QObject *watched, QEvent *event) override {
         if (event->type() == QEvent::Paint)
             ++paints[watched];
+        else if (event->type() == QEvent::UpdateRequest)
+            ++windowPasses; // one pass over the window paints all its controls that changed
         return false;
     }
     void reset() {
         for (auto &p : paints)
             p.second = 0;
+        windowPasses = 0;
     }
     std::map<QObject *, int> paints;
+    int windowPasses = 0;
 };
 
 // An event stamped when it was posted; the receiver notes how long it waited.
@@ -122,6 +132,7 @@ int main(int argc, char **argv) {
     PaintCounter counter;
     counter.watch(cc.MainStripChart);
     counter.watch(cc.limits_gauge);
+    form.installEventFilter(&counter);
     std::vector<QWidget *> lamps;
     for (Toggle *lamp : cc.SSPanel11)
         if (lamp) {
@@ -142,9 +153,11 @@ int main(int argc, char **argv) {
         runEventLoop(WarmUpMs);
         counter.reset();
         ticks = 0;
+        const long wakeUps0 = wakeUps();
         const double cpu0 = processCpuSeconds(), wall0 = wallSeconds();
         runEventLoop(RunMs);
         const double cpu = processCpuSeconds() - cpu0, wall = wallSeconds() - wall0;
+        const long woken = wakeUps() - wakeUps0;
         int lampPaints = 0;
         for (QWidget *lamp : lamps)
             lampPaints = std::max(lampPaints, counter.paints[lamp]);
@@ -154,6 +167,25 @@ int main(int argc, char **argv) {
         report.atMost("gauge paints a second", counter.paints[cc.limits_gauge] / wall, 60, "/s");
         report.atMost("busiest lamp's paints a second", lampPaints / wall, 60, "/s");
         report.note("live ticks a second (5 ms timer)", ticks / wall, "/s");
+        report.note("window paint passes a second", counter.windowPasses / wall, "/s");
+        report.note("wake-ups of the process a second", double(woken) / wall, "/s");
+    }
+
+    // What the 5 ms wake-ups alone cost on this machine: an empty timer of the same
+    // interval, the live timers stopped, for the share of the figures above that no
+    // drawing or reading can save.
+    {
+        cc.StopVisualTimers();
+        runEventLoop(WarmUpMs);
+        QTimer empty;
+        empty.setInterval(cc.BargraphTimer->interval());
+        QObject::connect(&empty, &QTimer::timeout, [] {});
+        empty.start();
+        const double cpu0 = processCpuSeconds(), wall0 = wallSeconds();
+        runEventLoop(RunMs / 2);
+        const double cpu = processCpuSeconds() - cpu0, wall = wallSeconds() - wall0;
+        std::printf("the wake-ups alone\n");
+        report.note("an empty timer of the live tick's interval, CPU / wall", 100 * cpu / wall, "%");
     }
 
     // The heaviest view's tick does all of its bus traffic.
