@@ -1,3 +1,4 @@
+#include "GaugeLooksFresh.h"
 #include "platform/controls/LGauge.h"
 
 #include <QMouseEvent>
@@ -299,17 +300,7 @@ private slots:
                 break;
             }
         };
-        LGauge used;
-        setUp(used);
-        const QImage before = used.grab().toImage();
-        apply(used);
-        LGauge fresh;
-        setUp(fresh);
-        apply(fresh);
-        const QImage expected = fresh.grab().toImage();
-        QVERIFY(expected != before);
-        QCOMPARE(used.grab().toImage(), expected);
-        QCOMPARE(used.scalePoint(50), fresh.scalePoint(50));
+        compareWithFreshGauge(setUp, apply);
     }
 };
 

@@ -4,6 +4,7 @@
 // on a clock the test moves; what is "on screen" is read back from the window's
 // backing store.
 #include "BenchLink.h"
+#include "GaugeLooksFresh.h"
 #include "TestProgram.h"
 #include "mainwindow/ControlCentre.h"
 #include "mainwindow/MainForm.h"
@@ -377,16 +378,7 @@ private slots:
                 break;
             }
         };
-        LGauge used;
-        setUp(used);
-        const QImage before = used.grab().toImage();
-        apply(used);
-        LGauge fresh;
-        setUp(fresh);
-        apply(fresh);
-        const QImage expected = fresh.grab().toImage();
-        QVERIFY(expected != before);
-        QCOMPARE(used.grab().toImage(), expected);
+        compareWithFreshGauge(setUp, apply);
     }
 
     // The control centre's live tick: a reading that changes is on screen by the next
