@@ -384,6 +384,7 @@ private slots:
     // The control centre's live tick: a reading that changes is on screen by the next
     // frame; readings that hold still draw no frame on the gauge and the lamps.
     void liveTickShowsChangeByTheNextFrame() {
+        TestFrameClock clock; // outlives the controls that run on it
         TestProgram t;
         MainForm &form = t.program.mainForm();
         SimChip &chip = commitBoardLink(t.program);
@@ -394,7 +395,6 @@ private slots:
         cc.state.GaugeChannel = 3;
         cc.state.StripGroup = 0;
         cc.BargraphTab->setCurrentTab(0);
-        TestFrameClock clock;
         LGauge &gauge = *cc.limits_gauge;
         Strip &strip = *cc.MainStripChart;
         Toggle &lamp = *cc.SSPanel11[2];

@@ -16,8 +16,8 @@ FramePacer::~FramePacer() { stopWaiting(); }
 
 // Every pacer on real time shares one timeline; one on another clock shares that clock's.
 FrameTimeline &FramePacer::timeline() {
-    static FrameTimeline realTime;
-    return clock == &steady ? realTime : clock->timeline;
+    static FrameTimeline *const realTime = new FrameTimeline; // never destroyed: a pacer may outlive statics
+    return clock == &steady ? *realTime : clock->timeline;
 }
 
 void FramePacer::stopWaiting() {
