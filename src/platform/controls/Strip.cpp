@@ -353,7 +353,7 @@ void Strip::paintBackdrop(qreal dpr) {
 }
 
 // A label keeps its text while it scrolls across: laid out once, with the backdrop's font.
-const Strip::TimeLabel &Strip::timeLabel(const QFontMetrics &fm, int64_t localMs) {
+const Strip::TimeLabel &Strip::timeLabel(const QFontMetrics &fm, int64_t localMs, qreal dpr) {
     const int64_t key = localMs * 2 + (fineTimeLabels ? 1 : 0);
     auto known = timeLabels.constFind(key);
     if (known != timeLabels.cend())
@@ -361,25 +361,37 @@ const Strip::TimeLabel &Strip::timeLabel(const QFontMetrics &fm, int64_t localMs
     if (timeLabels.size() >= 64)
         timeLabels.clear();
     const QString text = clockText(localMs, fineTimeLabels);
+    QStaticText laidOut;
+    laidOut.setTextFormat(Qt::PlainText);
+    laidOut.setText(text);
+    laidOut.prepare(QTransform(), font());
     TimeLabel label;
-    label.text.setTextFormat(Qt::PlainText);
-    label.text.setText(text);
-    label.text.prepare(QTransform(), font());
     label.width = fm.horizontalAdvance(text);
+    // Centred in its box; the image starts at a whole pixel and holds the rest of the offset.
+    const qreal x = (label.width + 4 - laidOut.size().width()) / 2;
+    label.left = static_cast<int>(std::floor(x));
+    const QSizeF size(x - label.left + laidOut.size().width() + 1, laidOut.size().height() + 1);
+    label.image = QImage((size * dpr).toSize() + QSize(1, 1), QImage::Format_ARGB32_Premultiplied);
+    label.image.setDevicePixelRatio(dpr);
+    label.image.fill(Qt::transparent);
+    QPainter p(&label.image);
+    p.setFont(font());
+    p.setPen(palette().color(QPalette::WindowText));
+    p.drawStaticText(QPointF(x - label.left, 0), laidOut);
     return *timeLabels.insert(key, label);
 }
 
 // The marks under the plot, each with its label where the label fits beside the plot.
-void Strip::drawTimeLabels(QPainter &p, const QFontMetrics &fm) {
+void Strip::drawTimeLabels(QPainter &p, const QFontMetrics &fm, qreal dpr) {
     const QRect plot = lay.plot;
     p.setPen(palette().color(QPalette::WindowText));
     for (const TimeMark &m : timeMarks) {
         const int xi = static_cast<int>(std::lround(m.x));
         p.drawLine(xi, plot.bottom() + 1, xi, plot.bottom() + 4);
-        const TimeLabel &label = timeLabel(fm, m.localMs);
+        const TimeLabel &label = timeLabel(fm, m.localMs, dpr);
         const int w = label.width + 4;
         if (xi - w / 2 >= plot.left() - 4 && xi + w / 2 <= plot.right() + 4)
-            p.drawStaticText(QPointF(xi - w / 2 + (w - label.text.size().width()) / 2, plot.bottom() + 4), label.text);
+            p.drawImage(QPoint(xi - w / 2 + label.left, plot.bottom() + 4), label.image);
     }
 }
 
@@ -418,7 +430,7 @@ void Strip::paintEvent(QPaintEvent *event) {
     if (!fromFresh && !plotArea.isEmpty())
         drawWholePlot(dpr, (QRegion(plot) - plotArea).isEmpty());
     p.setClipRect(lay.timeAxis);
-    drawTimeLabels(p, fm);
+    drawTimeLabels(p, fm, dpr);
     p.setClipping(false);
     for (const QRect &r : plotArea) {
         const FreshColumns *from = nullptr;

@@ -135,7 +135,7 @@ private:
     static std::vector<RowRun> mergeRuns(std::vector<RowRun> runs);
     static QColor penColour(int pen);
     static void copyImage(QPainter &p, QPoint at, const QImage &image, const QRect &source, qreal dpr);
-    void drawTimeLabels(QPainter &p, const QFontMetrics &fm);
+    void drawTimeLabels(QPainter &p, const QFontMetrics &fm, qreal dpr);
 
     std::array<Trace, PenCount> traces{};
     std::array<LegendEntry, LegendItems> legend{};
@@ -165,11 +165,12 @@ private:
     bool backdropFits(qreal dpr) const;
     int timeLabelRoom = 0; // pixels a time label needs, with its gap
     struct TimeLabel {
-        QStaticText text;
+        QImage image; // the text, drawn once at its place within the label's box
+        int left = 0; // where the image stands in the box
         int width = 0;
     };
-    QHash<int64_t, TimeLabel> timeLabels; // laid out once, while they scroll across
-    const TimeLabel &timeLabel(const QFontMetrics &fm, int64_t localMs);
+    QHash<int64_t, TimeLabel> timeLabels; // drawn once, while they scroll across
+    const TimeLabel &timeLabel(const QFontMetrics &fm, int64_t localMs, qreal dpr);
     struct Layout {
         QRect plot;
         QPoint legendOrigin;
