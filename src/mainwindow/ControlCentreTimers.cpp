@@ -10,6 +10,8 @@
 
 #include <QPushButton>
 #include <QTimer>
+#include <charconv>
+#include <cmath>
 #include <type_traits>
 #include <variant>
 
@@ -20,18 +22,37 @@ void enable(QTimer &timer) {
         timer.start();
 }
 
-// A number as the captions show it: at most three decimals, no trailing
-// zeros, a blank in front when not negative.
-QString captionNumber(double value) {
+// A reading as the gauge's caption shows it: at most three decimals, no trailing
+// zeros, a blank in front when not negative, then the unit. Written digit by
+// digit, as it is at every tick.
+QString captionText(double value, const char *unit) {
     double r = num::roundDecimals(value, 3);
     if (r == 0)
         r = 0; // no "-0"
-    QString text = QString::number(r, 'f', 3);
-    while (text.endsWith(QLatin1Char('0')))
-        text.chop(1);
-    if (text.endsWith(QLatin1Char('.')))
-        text.chop(1);
-    return r < 0 ? text : QLatin1Char(' ') + text;
+    if (!std::isfinite(r) || std::abs(r) >= 1e12) {
+        QString text = QString::number(r, 'f', 3);
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(QLatin1Char('.')))
+            text.chop(1);
+        return (r < 0 ? text : QLatin1Char(' ') + text) + QLatin1String(unit);
+    }
+    const long long thousandths = std::llround(r * 1000);
+    const unsigned long long magnitude = static_cast<unsigned long long>(thousandths < 0 ? -thousandths : thousandths);
+    char buffer[64];
+    char *at = buffer;
+    *at++ = thousandths < 0 ? '-' : ' ';
+    at = std::to_chars(at, buffer + 24, magnitude / 1000).ptr;
+    if (unsigned fraction = static_cast<unsigned>(magnitude % 1000); fraction != 0) {
+        *at++ = '.';
+        for (unsigned place = 100; fraction != 0; place /= 10) {
+            *at++ = static_cast<char>('0' + fraction / place);
+            fraction %= place;
+        }
+    }
+    for (const char *u = unit; *u && at < buffer + sizeof buffer; ++u)
+        *at++ = *u;
+    return QString::fromLatin1(buffer, at - buffer);
 }
 } // namespace
 
@@ -105,7 +126,7 @@ void ControlCentre::BargraphTimer_Timer() {
             },
             program.channels.channel(state.GaugeChannel));
         if (unit)
-            g.setCaption(captionNumber(g.Value()) + QLatin1String(unit));
+            g.setCaption(captionText(g.Value(), unit));
 
         ChannelSet &ch = program.channels;
         Strip &chart = *MainStripChart;

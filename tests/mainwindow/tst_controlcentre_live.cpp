@@ -129,6 +129,7 @@ private slots:
         QTest::newRow("0 degrees") << 4 << 0x28 << 0x80 << 0 << " 0 C";
         QTest::newRow("2657 RPM") << 7 << 0x38 << 254 << 0x01 << " 2657 RPM";
         QTest::newRow("3.3 V") << 31 << 0x2B << 190 << 0 << " 3.3 V";
+        QTest::newRow("zeros inside the decimals") << 31 << 0x2B << 57 << 0 << " 1.002 V";
         QTest::newRow("-12V") << 17 << 0x2F << 55 << 0 << "-11.963 V";
     }
     void tickCaption() {
