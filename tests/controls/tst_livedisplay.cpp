@@ -289,6 +289,26 @@ private slots:
         QVERIFY(c.counter.of(*c.gauge) >= framesPerSecond / 2);
     }
 
+    // The first control to wait holds the wake-up for all that wait; when it goes,
+    // the others still get their frame.
+    void waitingControlsOutliveTheOneThatHoldsTheWakeUp() {
+        LiveControls c;
+        QVERIFY(c.settle());
+        const int64_t frame = c.frame();
+        apply(c, Change::GaugeValue, 1); // drawn at once
+        handleEvents();
+        apply(c, Change::GaugeValue, 2); // waits, and holds the wake-up
+        apply(c, Change::LampColour, 1); // waits too
+        handleEvents();
+        QCOMPARE(c.counter.of(*c.lamp), 0);
+        delete c.gauge;
+        c.gauge = nullptr;
+        c.clock.advance(frame);
+        handleEvents();
+        QCOMPARE(c.counter.of(*c.lamp), 1);
+        QCOMPARE(onScreen(*c.lamp), c.counter.drawnNow(*c.lamp));
+    }
+
     // The strip chart's frames move the window's pixels of the plot along with the points
     // and paint only what is new; after every frame the window shows what a fresh paint
     // of the same points shows, whatever the traces do on the way. (A fresh paint right

@@ -20,6 +20,7 @@ struct FrameTimeline {
     int64_t lastFrameUs = 0;
     bool framed = false;                 // a frame was started at lastFrameUs
     std::vector<FramePacer *> waiting;   // pacers whose changes wait for the next frame
+    FramePacer *woken = nullptr;         // the one whose wake-up stands for them all: the first to wait
 };
 
 class FrameClock {

@@ -24,9 +24,24 @@ void FramePacer::stopWaiting() {
     if (!waiting)
         return;
     waiting = false;
-    clock->cancel(this); // the wake-up is not needed any more
-    std::vector<FramePacer *> &w = timeline().waiting;
-    w.erase(std::remove(w.begin(), w.end(), this), w.end());
+    FrameTimeline &t = timeline();
+    t.waiting.erase(std::remove(t.waiting.begin(), t.waiting.end(), this), t.waiting.end());
+    if (t.woken == this) {
+        clock->cancel(this); // the wake-up is not needed any more
+        t.woken = nullptr;
+        // The others still wait: the next one's wake-up stands for them now.
+        if (!t.waiting.empty()) {
+            t.woken = t.waiting.front();
+            t.woken->askWakeUp();
+        }
+    }
+}
+
+void FramePacer::askWakeUp() {
+    clock->callAfter(frameUs(), this, [this, c = clock, call = ++wakeUps] {
+        if (c == clock && call == wakeUps && timeline().woken == this)
+            startFrames(clock->nowUs());
+    });
 }
 
 void FramePacer::setClock(FrameClock *c) {
@@ -105,24 +120,33 @@ void FramePacer::schedule() {
     if (waiting)
         return;
     waiting = true;
-    timeline().waiting.push_back(this);
-    clock->callAfter(frameUs(), this, [this, c = clock, call = ++wakeUps] {
-        if (c == clock && waiting && call == wakeUps)
-            startFrames(clock->nowUs());
-    });
+    FrameTimeline &w = timeline();
+    w.waiting.push_back(this);
+    if (!w.woken) {
+        w.woken = this;
+        askWakeUp();
+    }
 }
 
 void FramePacer::startFrames(int64_t nowUs) {
     FrameTimeline &t = timeline();
     t.lastFrameUs = nowUs;
     t.framed = true;
-    const std::vector<FramePacer *> others = std::exchange(t.waiting, {});
+    if (t.woken) {
+        t.woken->clock->cancel(t.woken);
+        t.woken = nullptr;
+    }
+    std::vector<FramePacer *> others;
+    others.swap(t.waiting);
     for (FramePacer *p : others)
-        p->waiting = false, p->clock->cancel(p);
+        p->waiting = false;
     for (FramePacer *p : others)
         if (p != this)
             p->startFrame();
     startFrame();
+    others.clear();
+    if (t.waiting.empty())
+        t.waiting.swap(others); // keeps its room for the next frame
 }
 
 // The frame runs once the code that made the change has returned, so that all

@@ -38,6 +38,7 @@ private:
     int64_t screenFrameUs() const;
     FrameTimeline &timeline();
     void stopWaiting();
+    void askWakeUp();
     void schedule();
     void startFrames(int64_t nowUs);
     void startFrame();
