@@ -13,6 +13,7 @@
 #include <memory>
 
 class QPainter;
+class TextLayouts;
 
 // Linear limits gauge with a live value bar and four draggable pointers
 // (0 and 1 the band handles, 2 the low limit, 3 the high limit). Properties
@@ -172,7 +173,6 @@ private:
     Geometry shownGeometry; // the geometry of the latest paint
     qreal shownDpr = 0;     // 0 until the first paint
     QRegion paintRegion;    // what the paint under way repaints
-    class TextLayouts;
     std::unique_ptr<TextLayouts> texts; // the caption's and the limit labels' layouts, kept between paints
     bool repaints(const QRectF &area) const; // whether anything drawn in `area` shows in this paint
     struct LabelWidth { // the widest scale label of an upright gauge, for its layout

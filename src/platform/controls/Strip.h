@@ -126,6 +126,8 @@ private:
     PlotChange changeSinceShown(const PlotScale &scale) const;
     void markShown(const PlotScale &scale);
     void drawWholePlot(qreal dpr, bool allOfPlot);
+    void drawPlotAnew(const PlotScale &scale, qreal dpr);
+    static void fitImage(QImage &image, QSize device, qreal dpr);
     void frame(const QRegion &area, bool whole);
     void findTimeMarks(double dx, int fits);
     void drawColumns(QImage &image, int origin, const PlotScale &scale, int from, int to) const;

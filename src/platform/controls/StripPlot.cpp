@@ -67,6 +67,20 @@ void Strip::markShown(const PlotScale &scale) {
     shownRows = traceRows();
 }
 
+// `image` sized for `device` pixels at `dpr`; kept when it is already.
+void Strip::fitImage(QImage &image, QSize device, qreal dpr) {
+    if (image.size() == device && image.devicePixelRatio() == dpr)
+        return;
+    image = QImage(device, QImage::Format_RGB32);
+    image.setDevicePixelRatio(dpr);
+}
+
+void Strip::drawPlotAnew(const PlotScale &scale, qreal dpr) {
+    fitImage(plotImage, scale.device, dpr);
+    drawColumns(plotImage, 0, scale, 0, scale.device.width() - 1);
+    plotImageCurrent = true;
+}
+
 // The whole plot at the current points, for a paint that needs more than the last
 // frame's new columns. When the points have moved on since the window's last frame
 // (the paint may be a grab rather than the window's), the next frame paints it all.
@@ -75,14 +89,8 @@ void Strip::drawWholePlot(qreal dpr, bool allOfPlot) {
     findTimeMarks(scale.dx, scale.fits);
     const PlotChange change = changeSinceShown(scale);
     const bool moved = change.whole || change.shift > 0;
-    if (moved || !plotImageCurrent || plotImage.size() != scale.device || plotImage.devicePixelRatio() != dpr) {
-        if (plotImage.size() != scale.device || plotImage.devicePixelRatio() != dpr) {
-            plotImage = QImage(scale.device, QImage::Format_RGB32);
-            plotImage.setDevicePixelRatio(dpr);
-        }
-        drawColumns(plotImage, 0, scale, 0, scale.device.width() - 1);
-        plotImageCurrent = true;
-    }
+    if (moved || !plotImageCurrent || plotImage.size() != scale.device || plotImage.devicePixelRatio() != dpr)
+        drawPlotAnew(scale, dpr);
     if (moved) {
         windowInStep = false;
         if (!allOfPlot)
@@ -115,21 +123,15 @@ void Strip::frame(const QRegion &area, bool whole) {
     const int unit = static_cast<int>(dpr);
     const bool movable = unit == dpr && change.shift % unit == 0 && change.leftTo < scale.device.width() - 1 - change.shift;
     if (!windowInStep || change.whole || (change.shift > 0 && !movable)) {
-        if (plotImage.size() != scale.device || plotImage.devicePixelRatio() != dpr) {
-            plotImage = QImage(scale.device, QImage::Format_RGB32);
-            plotImage.setDevicePixelRatio(dpr);
-        }
-        drawColumns(plotImage, 0, scale, 0, scale.device.width() - 1);
-        plotImageCurrent = true;
+        drawPlotAnew(scale, dpr);
         markShown(scale);
         freshArea = QRegion();
         repaint += plot;
         windowInStep = true;
     } else if (change.shift > 0) {
-        const std::vector<RowRun> before = shownRows;
+        std::vector<RowRun> moving = shownRows;
         markShown(scale);
         plotImageCurrent = false;
-        std::vector<RowRun> moving = before;
         moving.insert(moving.end(), shownRows.begin(), shownRows.end());
         QRegion moved;
         for (const RowRun &run : mergeRuns(std::move(moving))) {
@@ -145,10 +147,7 @@ void Strip::frame(const QRegion &area, bool whole) {
         int blocks = 0;
         const auto drawFresh = [&](int from, int to) {
             FreshColumns &f = fresh[size_t(blocks++)];
-            if (f.image.width() != to - from + 1 || f.image.height() != scale.device.height() || f.image.devicePixelRatio() != dpr) {
-                f.image = QImage(to - from + 1, scale.device.height(), QImage::Format_RGB32);
-                f.image.setDevicePixelRatio(dpr);
-            }
+            fitImage(f.image, QSize(to - from + 1, scale.device.height()), dpr);
             f.origin = from;
             drawColumns(f.image, from, scale, from, to);
             f.area = QRect(plot.left() + from / unit, plot.top(), (to - from + 1) / unit, plot.height());
