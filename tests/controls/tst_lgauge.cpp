@@ -249,6 +249,42 @@ private slots:
         QVERIFY(g.grab().toImage() != first);
     }
 
+    // A gauge copied from the layers it keeps looks as one that draws its parts, with
+    // the bar on either side of its origin, at the scale's ends, in the alarm colour.
+    void layersLookAsTheGaugeDrawnDirectly_data() {
+        QTest::addColumn<bool>("upright");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<double>("scaleMin");
+        QTest::addColumn<QList<double>>("values");
+        const QList<double> across = {30, 55.5, 0, 100, 150, -20, 10, 79.99, 80.01};
+        QTest::newRow("upright, from the low end") << true << 0 << 0.0 << across;
+        QTest::newRow("lying, from the low end") << false << 0 << 0.0 << across;
+        const QList<double> aroundZero = {-20, 20, 0.001, -0.001, 0.3, -0.3, -50, 50, 33.3};
+        QTest::newRow("upright, from zero") << true << 1 << -50.0 << aroundZero;
+        QTest::newRow("lying, from zero") << false << 1 << -50.0 << aroundZero;
+    }
+    void layersLookAsTheGaugeDrawnDirectly() {
+        QFETCH(bool, upright);
+        QFETCH(int, mode);
+        QFETCH(double, scaleMin);
+        QFETCH(QList<double>, values);
+        LGauge layered, direct;
+        for (LGauge *g : {&layered, &direct}) {
+            layOut(*g);
+            g->resize(upright ? QSize(120, 467) : QSize(401, 111));
+            g->setLayoutMode(int16_t(mode));
+            g->setScaleMin(scaleMin);
+        }
+        direct.setPaintsFromLayers(false);
+        for (double v : values) {
+            for (LGauge *g : {&layered, &direct}) {
+                g->setValue(v);
+                g->setCaption(QStringLiteral(" %1 C").arg(v));
+            }
+            QCOMPARE(layered.grab().toImage(), direct.grab().toImage());
+        }
+    }
+
     // The track's layout and the drawn texts are kept between paints; after a change
     // of what they are made from, a gauge looks as one that had the change from the start.
     void layoutAndTextsFollowWhatTheyAreMadeFrom_data() {

@@ -189,21 +189,26 @@ int16_t LGauge::ValueSettingB() const { return valueSettingB; }
 void LGauge::setValue(double v) {
     if (v == value)
         return;
-    const bool wasAlarmed = alarmed();
-    const double wasEnd = barEnd();
-    value = v;
     if (shownDpr <= 0) {
+        value = v;
         pacer.changed(); // not painted yet
-    } else if (alarmed() != wasAlarmed) {
-        pacer.changed(shownGeometry.track.toAlignedRect().adjusted(-1, -1, 1, 1)); // the bar changes colour
-    } else {
-        // Finer than antialiasing can show, so a bar that looks the same is not repainted.
-        const double end = barEnd();
-        if (std::llround(end * shownDpr * 256) != std::llround(wasEnd * shownDpr * 256))
-            pacer.changed(spanRect(shownGeometry, std::min(end, wasEnd) - 1, std::max(end, wasEnd) + 1, 0, 1)
-                              .toAlignedRect()
-                              .adjusted(-1, -1, 1, 1));
+        return;
     }
+    const BarSpan was = barSpan(shownGeometry, shownDpr);
+    value = v;
+    const BarSpan now = barSpan(shownGeometry, shownDpr);
+    if (now == was)
+        return; // the bar looks the same
+    if (now.alarmed != was.alarmed) {
+        pacer.changed(shownGeometry.track.toAlignedRect().adjusted(-1, -1, 1, 1)); // the bar changes colour
+        return;
+    }
+    double a0 = std::min(was.end, now.end), a1 = std::max(was.end, now.end);
+    if (now.side != was.side) { // across the origin
+        a0 = std::min(a0, now.origin);
+        a1 = std::max(a1, now.origin);
+    }
+    pacer.changed(spanRect(shownGeometry, a0 - 1, a1 + 1, 0, 1).toAlignedRect().adjusted(-1, -1, 1, 1));
 }
 double LGauge::Value() const { return value; }
 
@@ -251,6 +256,7 @@ LGauge::Geometry LGauge::measureGeometry() const {
     g.horizontal = width() >= height();
     const QFontMetrics fm(font());
     const int textH = fm.height();
+    g.caption = QRectF(0, 1, width(), textH + 2);
     for (int i : {2, 3})
         if (pointers[i].visible)
             g.labelWidth[i - 2] = fm.horizontalAdvance(pointerText(i));
@@ -525,7 +531,25 @@ bool LGauge::alarmed() const {
     return (pointers[2].visible && value < pointers[2].value) || (pointers[3].visible && value > pointers[3].value);
 }
 
-double LGauge::barEnd() const { return alongOf(shownGeometry, value); }
+LGauge::BarSpan LGauge::barSpan(const Geometry &g, qreal dpr) const {
+    const double lo = std::min(scaleMin, scaleMax), hi = std::max(scaleMin, scaleMax);
+    const double origin = layoutMode != 0 ? std::clamp(0.0, lo, hi) : lo;
+    BarSpan bar;
+    bar.origin = alongOf(g, origin);
+    bar.alarmed = alarmed();
+    const double highEnd = alongOf(g, hi), lowEnd = alongOf(g, lo);
+    double end = alongOf(g, value);
+    // Which way the scale runs on the widget: up an upright gauge, right on a lying one.
+    const double highward = g.horizontal ? 1 : -1;
+    const int side = (end - bar.origin) * highward > 0 ? 1 : (end - bar.origin) * highward < 0 ? -1 : 0;
+    if (end != highEnd && end != lowEnd && dpr > 0)
+        end = std::round(end * dpr) / dpr;
+    // Shorter than half a device pixel, the bar is not drawn.
+    const int snappedSide = (end - bar.origin) * highward > 0 ? 1 : (end - bar.origin) * highward < 0 ? -1 : 0;
+    bar.side = snappedSide == side ? side : 0;
+    bar.end = bar.side != 0 ? end : bar.origin;
+    return bar;
+}
 
 void LGauge::paintScaleLayers(const Geometry &g, qreal dpr) {
     ScaleLayers &c = scaleLayers;
@@ -622,27 +646,33 @@ bool LGauge::scaleLayersFit(const Geometry &g, qreal dpr) const {
            c.scaleMin == scaleMin && c.scaleMax == scaleMax && c.track == g.track && c.horizontal == g.horizontal;
 }
 
-// Back to front: the scale and the track, the caption, the band, the value bar,
-// the tick marks' ends on the track's edge, the limit pointers, the band handles.
-// A live paint repaints a thin strip across the track and the caption: what lies
-// wholly outside those is not drawn at all.
+// From the kept layers where they serve, otherwise directly. A live paint repaints
+// a thin strip across the track and the caption's line.
 void LGauge::paintEvent(QPaintEvent *event) {
     paintRegion = event->region();
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
     const Geometry g = trackGeometry();
     const qreal dpr = devicePixelRatioF();
     shownGeometry = g;
     shownDpr = dpr;
-    shownCaptionArea = captionArea().toAlignedRect().adjusted(0, -1, 0, 1) & rect();
-
+    shownCaptionArea = g.caption.toAlignedRect().adjusted(0, -1, 0, 1) & rect();
     if (!scaleLayersFit(g, dpr))
         paintScaleLayers(g, dpr);
+    QPainter p(this);
+    if (!paintFromLayers(p, g, dpr))
+        paintParts(p, g, dpr, barSpan(g, dpr), true);
+}
+
+// Back to front: the scale and the track, the caption, the band, the value bar,
+// the tick marks' ends on the track's edge, the limit pointers, the band handles.
+// What lies wholly outside the paint's region is not drawn at all.
+void LGauge::paintParts(QPainter &p, const Geometry &g, qreal dpr, const BarSpan &bar, bool withCaption) {
+    p.setRenderHint(QPainter::Antialiasing);
     p.drawImage(QPointF(0, 0), scaleLayers.under);
-    paintCaption(p);
+    if (withCaption)
+        paintCaption(p, g);
     if (bandFlagA || bandFlagB)
         paintBand(p, g, dpr);
-    paintValueBar(p, g, dpr);
+    paintValueBar(p, g, dpr, bar);
     if (repaints(QRectF(QPointF(scaleLayers.ticksAt), scaleLayers.ticks.deviceIndependentSize())))
         p.drawImage(QPointF(scaleLayers.ticksAt), scaleLayers.ticks);
     for (int i : {2, 3})
@@ -658,10 +688,8 @@ bool LGauge::repaints(const QRectF &area) const {
 }
 
 // The reading with its unit.
-QRectF LGauge::captionArea() const { return QRectF(0, 1, width(), QFontMetrics(font()).height() + 2); }
-
-void LGauge::paintCaption(QPainter &p) const {
-    const QRectF area = captionArea();
+void LGauge::paintCaption(QPainter &p, const Geometry &g) const {
+    const QRectF &area = g.caption;
     if (caption.isEmpty() || !repaints(area))
         return;
     QFont bold = font();
@@ -696,15 +724,14 @@ void LGauge::paintBand(QPainter &p, const Geometry &g, qreal dpr) const {
 }
 
 // The live value bar, red beyond a limit.
-void LGauge::paintValueBar(QPainter &p, const Geometry &g, qreal dpr) const {
+void LGauge::paintValueBar(QPainter &p, const Geometry &g, qreal dpr, const BarSpan &span) const {
+    if (span.side == 0)
+        return;
     const double ratio = std::clamp(finiteOr(layoutRatio, 0.5), 0.05, 1.0);
     const double c0 = 0.5 - ratio / 2, c1 = 0.5 + ratio / 2;
-    double origin = std::min(scaleMin, scaleMax);
-    if (layoutMode != 0)
-        origin = std::clamp(0.0, std::min(scaleMin, scaleMax), std::max(scaleMin, scaleMax));
-    const QRectF bar = spanRect(g, alongOf(g, origin), alongOf(g, value), c0, c1);
+    const QRectF bar = spanRect(g, span.origin, span.end, c0, c1);
     QLinearGradient grad(bar.topLeft(), g.horizontal ? bar.bottomLeft() : bar.topRight());
-    const QColor base = alarmed() ? QColor(0xE0, 0x50, 0x30) : QColor(0x30, 0x90, 0xE0);
+    const QColor base = span.alarmed ? QColor(0xE0, 0x50, 0x30) : QColor(0x30, 0x90, 0xE0);
     grad.setColorAt(0, base.lighter(140));
     grad.setColorAt(1, base.darker(120));
     p.setPen(Qt::NoPen);

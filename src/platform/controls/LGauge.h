@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class QPainter;
 class TextLayouts;
@@ -81,6 +82,9 @@ public:
 
     // Paces the repaints for the live value and caption; tests give it their clock.
     FramePacer &framePacer();
+    // For tests: off, every paint draws the gauge's parts instead of copying the
+    // layers it keeps, which must look the same.
+    void setPaintsFromLayers(bool on);
 
 signals:
     void PointerEventA();
@@ -102,6 +106,7 @@ private:
         double width = 3;
         double bandStart = 0;
         double bandEnd = 0;
+        bool operator==(const Pointer &) const = default;
     };
     std::array<Pointer, 4> pointers{};
     int16_t current = 0;
@@ -118,6 +123,7 @@ private:
         bool horizontal = true;
         QRectF track;
         std::array<int, 2> labelWidth{}; // the limit pointers' texts, 0 for a hidden one
+        QRectF caption;                  // the reading with its unit
         double length() const;  // along the scale
         double breadth() const; // across the track
     };
@@ -184,14 +190,68 @@ private:
     mutable LabelWidth labelWidth;
     int scaleLabelWidth(const QFontMetrics &fm, double lo, double hi, double step, int dec) const;
     bool alarmed() const;
-    double barEnd() const; // where the value bar ends along the scale, in the latest paint's geometry
     bool scaleLayersFit(const Geometry &g, qreal dpr) const;
     void paintScaleLayers(const Geometry &g, qreal dpr);
-    QRectF captionArea() const;
     QRect shownCaptionArea; // where the latest paint put the caption, with a pixel to spare
-    void paintCaption(QPainter &p) const;
+
+    // The value bar runs from its origin to the value, its end on a whole device
+    // pixel (at the scale's ends, on the end itself), so that a value that moves
+    // within a pixel changes nothing on screen.
+    struct BarSpan {
+        int side = 0;               // +1 toward the scale's high end, -1 toward its low end, 0 no bar
+        double origin = 0, end = 0; // along the scale, widget pixels
+        bool alarmed = false;
+        bool operator==(const BarSpan &) const = default;
+    };
+    BarSpan barSpan(const Geometry &g, qreal dpr) const;
+
+    // The gauge is drawn in layers kept between paints: everything but the bar and
+    // the caption, the same with the bar across the whole of one side of its origin
+    // (per side and colour), and the caption's line for each recent reading. A paint
+    // copies each pixel from the layer that shows it, so a live frame costs a few
+    // copies. Where anything but the window lies under the caption, the gauge is drawn
+    // directly, as the layers are.
+    struct LayersKey { // what the layers are drawn from
+        QSize size;
+        qreal dpr = 0;
+        QFont font;
+        qint64 palette = 0;
+        std::array<Pointer, 4> pointers{};
+        double scaleMin = 0, scaleMax = 0, layoutRatio = 0;
+        bool bandFlagA = false, bandFlagB = false;
+        int16_t layoutMode = 0;
+        int dragging = -1;
+        QRectF track;
+        bool horizontal = true;
+        bool operator==(const LayersKey &) const = default;
+    };
+    struct CaptionLine {
+        QString text;
+        QImage image;
+        uint64_t used = 0;
+    };
+    struct Layers {
+        bool used = true;
+        bool drawn = false;
+        LayersKey key;
+        QImage bare;
+        std::array<QImage, 4> bars; // [high end, low end] x [calm, alarmed]; drawn when first needed
+        QRect barsAt;               // where the bar layers lie, widget coordinates
+        bool captionApart = false;  // nothing but the window lies under the caption's line
+        std::vector<CaptionLine> captions;
+        uint64_t clock = 0;
+    } layers;
+    LayersKey layersKey(const Geometry &g, qreal dpr) const;
+    bool paintFromLayers(QPainter &p, const Geometry &g, qreal dpr);
+    void drawLayers(const LayersKey &key, const Geometry &g, qreal dpr);
+    const QImage &barLayer(const BarSpan &bar, const Geometry &g, qreal dpr);
+    const QImage &captionLine(const Geometry &g, qreal dpr);
+    // Draws the gauge back to front into `p`, with `bar` and, when asked, the caption.
+    void paintParts(QPainter &p, const Geometry &g, qreal dpr, const BarSpan &bar, bool withCaption);
+
+    void paintCaption(QPainter &p, const Geometry &g) const;
     void paintBand(QPainter &p, const Geometry &g, qreal dpr) const;
-    void paintValueBar(QPainter &p, const Geometry &g, qreal dpr) const;
+    void paintValueBar(QPainter &p, const Geometry &g, qreal dpr, const BarSpan &bar) const;
     void paintLimitPointer(QPainter &p, const Geometry &g, qreal dpr, int index) const;
     void paintLimitLabel(QPainter &p, const Geometry &g, int index, double along, double headSize) const;
     void paintBandHandle(QPainter &p, const Geometry &g, qreal dpr, int index) const;

@@ -1,5 +1,7 @@
 #include "platform/controls/Strip.h"
 
+#include "platform/controls/ImageCopy.h"
+
 #include <QDateTime>
 #include <QPaintEvent>
 #include <QPainter>
@@ -273,17 +275,6 @@ void Strip::findTimeMarks(double dx, int fits) {
     }
 }
 
-// Copies `source` (device pixels) of `image` to `at` (widget coordinates), under a
-// clip of the one rectangle it covers: a copy clipped to a region of several (what
-// the paint under way repaints) goes through the paint engine's thread pool, which
-// costs far more than the copy of rows that it is otherwise.
-void Strip::copyImage(QPainter &p, QPoint at, const QImage &image, const QRect &source, qreal dpr) {
-    const QRectF target(at, QSizeF(source.size()) / dpr);
-    p.setClipRect(target.toAlignedRect());
-    p.drawImage(target, image, QRectF(source));
-    p.setClipping(false);
-}
-
 // What stays put between points: window, title, value axis, legend, frame. Redrawn
 // only when one of them, the size, the font or the palette changes.
 void Strip::paintBackdrop(qreal dpr) {
@@ -416,7 +407,7 @@ void Strip::paintEvent(QPaintEvent *event) {
         for (const QRect &part : parts) {
             const QRect r = part & painted;
             if (!r.isEmpty())
-                copyImage(p, r.topLeft(), backdrop,
+                copyImageRect(p, r.topLeft(), backdrop,
                           QRect(QPoint(static_cast<int>(std::floor(r.x() * dpr)), static_cast<int>(std::floor(r.y() * dpr))),
                                 QPoint(static_cast<int>(std::ceil((r.right() + 1) * dpr)) - 1,
                                        static_cast<int>(std::ceil((r.bottom() + 1) * dpr)) - 1)),
@@ -440,7 +431,7 @@ void Strip::paintEvent(QPaintEvent *event) {
         const QImage &image = from ? from->image : plotImage;
         const int origin = from ? from->origin : 0;
         const QRect inPlot = r.translated(-plot.topLeft());
-        copyImage(p, r.topLeft(), image,
+        copyImageRect(p, r.topLeft(), image,
                   QRect(static_cast<int>(std::lround(inPlot.x() * dpr)) - origin, static_cast<int>(std::lround(inPlot.y() * dpr)),
                         static_cast<int>(std::lround(inPlot.width() * dpr)), static_cast<int>(std::lround(inPlot.height() * dpr))),
                   dpr);

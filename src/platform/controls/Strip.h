@@ -136,7 +136,6 @@ private:
     std::vector<RowRun> traceRows() const;
     static std::vector<RowRun> mergeRuns(std::vector<RowRun> runs);
     static QColor penColour(int pen);
-    static void copyImage(QPainter &p, QPoint at, const QImage &image, const QRect &source, qreal dpr);
     void drawTimeLabels(QPainter &p, const QFontMetrics &fm, qreal dpr);
 
     std::array<Trace, PenCount> traces{};
