@@ -265,13 +265,25 @@ void Strip::findTimeMarks(double dx, int fits) {
     const int64_t toLocal = wallAtStart + localOffset;
     const auto floorDiv = [](int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); };
     int64_t bucket = floorDiv(toLocal + oldest, interval);
-    for (int age = refVisible - 2; age >= 0; --age) {
-        const int64_t local = toLocal + point(ref, slot(rt, age)).stamp;
-        if (floorDiv(local, interval) == bucket)
-            continue;
-        bucket = floorDiv(local, interval);
-        const double x = rightX - age * dx;
-        timeMarks.push_back({x, bucket * interval});
+    // A mark stands at each point that is the first in a new interval. The times
+    // never run backwards, so each is found by halving the points after the last
+    // mark: a frame reads a few dozen points instead of every one in view.
+    const auto stampAt = [&](int age) { return point(ref, slot(rt, age)).stamp; };
+    for (int from = refVisible - 2; from >= 0;) {
+        const int64_t nextStarts = (bucket + 1) * interval - toLocal;
+        if (stampAt(0) < nextStarts)
+            break;
+        int lo = 0, hi = from; // the oldest point from..0 at or after nextStarts
+        while (lo < hi) {
+            const int mid = (lo + hi + 1) / 2;
+            if (stampAt(mid) >= nextStarts)
+                lo = mid;
+            else
+                hi = mid - 1;
+        }
+        bucket = floorDiv(toLocal + stampAt(lo), interval);
+        timeMarks.push_back({rightX - lo * dx, bucket * interval});
+        from = lo - 1;
     }
 }
 

@@ -257,8 +257,9 @@ void Strip::drawColumns(QImage &image, int origin, const PlotScale &scale, int f
     }
 }
 
-// Runs of device rows of the plot that the traces reach as shown, with a row to
-// spare either side; runs close to each other are taken as one.
+// Runs of device rows of the plot that the traces reach as shown; runs that touch
+// are taken as one. Every row moved costs a copy of the plot's width, which costs
+// far more than a call to move a run, so the runs are kept tight.
 std::vector<Strip::RowRun> Strip::traceRows() const {
     const int h = shownScale.device.height();
     const double yScale = (h - 1) / (shownScale.hi - shownScale.lo);
@@ -291,15 +292,15 @@ std::vector<Strip::RowRun> Strip::traceRows() const {
                     hi = std::max(hi, v);
                 }
         }
+        // Rounded as the traces' pixels are.
         if (lo <= hi)
-            runs.push_back({std::max(0, static_cast<int>(std::floor(rowOf(hi))) - 1),
-                            std::min(h - 1, static_cast<int>(std::ceil(rowOf(lo))) + 1)});
+            runs.push_back({static_cast<int>(rowOf(hi) + 0.5), static_cast<int>(rowOf(lo) + 0.5)});
     }
     return mergeRuns(std::move(runs));
 }
 
 std::vector<Strip::RowRun> Strip::mergeRuns(std::vector<RowRun> runs) {
-    constexpr int Gap = 8; // rows between two runs that are moved along rather than apart
+    constexpr int Gap = 1; // runs next to each other are moved as one
     std::sort(runs.begin(), runs.end(), [](const RowRun &a, const RowRun &b) { return a.top < b.top; });
     std::vector<RowRun> merged;
     for (const RowRun &r : runs) {
