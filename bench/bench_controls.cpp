@@ -2,7 +2,7 @@
 // sizes in the shown main window, with the scales the control centre gives
 // each channel group, a full history on the strip and new readings from the
 // live tick before every frame. Each control's own paint, and the window's
-// whole frame through its backing store after three ticks (what is dirty then).
+// whole frame through its backing store after four ticks (what is dirty then).
 // Goals: the live view may take 5 % of one core, 833 us of each of 60 frames
 // a second; the window's live frame must keep within that. A control's whole
 // paint happens only when the user drags a pointer, resizes or picks another
@@ -27,7 +27,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int Frames = 200;
-constexpr int TicksPerFrame = 3; // 5 ms ticks in a 60 Hz frame
+constexpr int TicksPerFrame = 4; // 5 ms ticks: the first a 60 Hz frame after the last starts the next
 
 double usSince(Clock::time_point start) {
     return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
@@ -45,12 +45,24 @@ double paintUs(QWidget &w, QImage &into) {
     return usSince(start);
 }
 
-// Microseconds for the window to paint what the ticks made dirty and flush it.
+// Microseconds for the frame the ticks started (the controls' own work for it),
+// then the window's paint of what it made dirty, flushed.
 double frameUs() {
     const auto start = Clock::now();
+    QCoreApplication::sendPostedEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
     return usSince(start);
 }
+
+// The frames run on the ticks' time, however fast this runs.
+class TickClock final : public FrameClock {
+public:
+    explicit TickClock(const int64_t &ms) : ms(ms) {}
+    int64_t nowUs() override { return ms * 1000; }
+    void callAfter(int64_t, QObject *, std::function<void()>) override {} // the ticks keep coming
+private:
+    const int64_t &ms;
+};
 
 } // namespace
 
@@ -60,13 +72,17 @@ int main(int argc, char **argv) {
     QApplication app(argc, argv);
     BenchReport report;
 
+    // The points 5 ms apart, as the live tick adds them, and the frames on that time;
+    // the clock outlives the window's controls.
+    int64_t now = 0;
+    TickClock frames(now);
     LiveWindow w;
     ControlCentre &cc = w.cc;
     Strip &strip = *cc.MainStripChart;
     LGauge &gauge = *cc.limits_gauge;
-    // The points 5 ms apart, as the live tick adds them, however fast this runs.
-    int64_t now = 0;
     strip.setTimeSource([&now] { return now; });
+    strip.framePacer().setClock(&frames);
+    gauge.framePacer().setClock(&frames);
     const auto tick = [&] {
         now += 5;
         cc.BargraphTimer_Timer();
@@ -87,16 +103,14 @@ int main(int argc, char **argv) {
         for (int f = 0; f < Frames; ++f) {
             for (int t = 0; t < TicksPerFrame; ++t)
                 tick();
+            windowUs.push_back(frameUs());
             stripUs.push_back(paintUs(strip, stripImage));
             gaugeUs.push_back(paintUs(gauge, gaugeImage));
-            for (int t = 0; t < TicksPerFrame; ++t)
-                tick();
-            windowUs.push_back(frameUs());
         }
         std::printf("%s\n", v.name);
         report.below("strip chart whole paint, full history", median(stripUs), 833, "us");
         report.below("gauge whole paint", median(gaugeUs), 833, "us");
-        report.below("window frame after three ticks", median(windowUs), 833, "us");
+        report.below("window frame after four ticks", median(windowUs), 833, "us");
     }
 
     // The lamp beside Vbatt, lit and dark in turn.
