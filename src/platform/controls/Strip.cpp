@@ -353,6 +353,18 @@ void Strip::paintBackdrop(qreal dpr) {
         p.drawText(QRect(x + 16, y, lay.cellW - 16, lay.rowH), Qt::AlignLeft | Qt::AlignVCenter, e.caption);
         ++n;
     }
+    p.end();
+    // Under the time axis, across the plot's width, each row is of one colour, so
+    // that the axis can move with the points; otherwise it is painted in every frame.
+    const QRect axis(static_cast<int>(lay.plot.left() * dpr), static_cast<int>(lay.timeAxis.top() * dpr),
+                     static_cast<int>(lay.plot.width() * dpr), static_cast<int>(lay.timeAxis.height() * dpr));
+    const QRect inImage = axis & backdrop.rect();
+    axisBackdropPlain = !inImage.isEmpty();
+    for (int y = inImage.top(); axisBackdropPlain && y <= inImage.bottom(); ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(backdrop.constScanLine(y));
+        const QRgb plain = row[inImage.left()];
+        axisBackdropPlain = std::all_of(row + inImage.left(), row + inImage.right() + 1, [plain](QRgb c) { return c == plain; });
+    }
 }
 
 // A label keeps its text while it scrolls across: laid out once, with the backdrop's font.
@@ -384,18 +396,64 @@ const Strip::TimeLabel &Strip::timeLabel(const QFontMetrics &fm, int64_t localMs
     return *timeLabels.insert(key, label);
 }
 
-// The marks under the plot, each with its label where the label fits beside the plot.
-void Strip::drawTimeLabels(QPainter &p, const QFontMetrics &fm, qreal dpr) {
+// What a mark draws: its tick, and its label where the label fits beside the plot;
+// with room to spare around the label's image.
+QRect Strip::markArea(const QFontMetrics &fm, const TimeMark &m, qreal dpr, bool *labelled) {
+    const QRect plot = lay.plot;
+    const int xi = static_cast<int>(std::lround(m.x));
+    const int w = timeLabel(fm, m.localMs, dpr).width + 4;
+    *labelled = xi - w / 2 >= plot.left() - 4 && xi + w / 2 <= plot.right() + 4;
+    if (!*labelled)
+        return QRect(xi - 1, plot.bottom() + 1, 3, 4);
+    return QRect(xi - w / 2 - 4, lay.timeAxis.top(), w + 8, lay.timeAxis.height());
+}
+
+// The marks under the plot that reach `painted`.
+void Strip::drawTimeLabels(QPainter &p, const QFontMetrics &fm, qreal dpr, const QRegion &painted) {
     const QRect plot = lay.plot;
     p.setPen(palette().color(QPalette::WindowText));
     for (const TimeMark &m : timeMarks) {
+        bool labelled = false;
+        if (!painted.intersects(markArea(fm, m, dpr, &labelled)))
+            continue;
         const int xi = static_cast<int>(std::lround(m.x));
         p.drawLine(xi, plot.bottom() + 1, xi, plot.bottom() + 4);
-        const TimeLabel &label = timeLabel(fm, m.localMs, dpr);
-        const int w = label.width + 4;
-        if (xi - w / 2 >= plot.left() - 4 && xi + w / 2 <= plot.right() + 4)
-            p.drawImage(QPoint(xi - w / 2 + label.left, plot.bottom() + 4), label.image);
+        if (labelled) {
+            const TimeLabel &label = timeLabel(fm, m.localMs, dpr);
+            p.drawImage(QPoint(xi - (label.width + 4) / 2 + label.left, plot.bottom() + 4), label.image);
+        }
     }
+}
+
+// After the time axis was moved `shift` pixels with the points: where its marks
+// are not what `before`, moved along, shows: marks that came, went or gained or
+// lost their label.
+QRegion Strip::timeAxisChange(const std::vector<TimeMark> &before, int shift, qreal dpr) {
+    const QFontMetrics fm(font());
+    QRegion changed;
+    const auto find = [](const std::vector<TimeMark> &marks, int64_t localMs) -> const TimeMark * {
+        for (const TimeMark &m : marks)
+            if (m.localMs == localMs)
+                return &m;
+        return nullptr;
+    };
+    for (const TimeMark &m : timeMarks) {
+        bool labelled = false, wasLabelled = false;
+        const QRect now = markArea(fm, m, dpr, &labelled);
+        if (const TimeMark *was = find(before, m.localMs)) {
+            const QRect then = markArea(fm, *was, dpr, &wasLabelled).translated(-shift, 0);
+            if (then == now && wasLabelled == labelled)
+                continue;
+            changed += then;
+        }
+        changed += now;
+    }
+    for (const TimeMark &was : before)
+        if (!find(timeMarks, was.localMs)) {
+            bool wasLabelled = false;
+            changed += markArea(fm, was, dpr, &wasLabelled).translated(-shift, 0);
+        }
+    return changed & lay.timeAxis;
 }
 
 bool Strip::backdropFits(qreal dpr) const {
@@ -433,7 +491,7 @@ void Strip::paintEvent(QPaintEvent *event) {
     if (!fromFresh && !plotArea.isEmpty())
         drawWholePlot(dpr, (QRegion(plot) - plotArea).isEmpty());
     p.setClipRect(lay.timeAxis);
-    drawTimeLabels(p, fm, dpr);
+    drawTimeLabels(p, fm, dpr, event->region());
     p.setClipping(false);
     for (const QRect &r : plotArea) {
         const FreshColumns *from = nullptr;

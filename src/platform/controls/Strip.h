@@ -136,7 +136,9 @@ private:
     std::vector<RowRun> traceRows() const;
     static std::vector<RowRun> mergeRuns(std::vector<RowRun> runs);
     static QColor penColour(int pen);
-    void drawTimeLabels(QPainter &p, const QFontMetrics &fm, qreal dpr);
+    void drawTimeLabels(QPainter &p, const QFontMetrics &fm, qreal dpr, const QRegion &painted);
+    QRect markArea(const QFontMetrics &fm, const TimeMark &m, qreal dpr, bool *labelled);
+    QRegion timeAxisChange(const std::vector<TimeMark> &before, int shift, qreal dpr);
 
     std::array<Trace, PenCount> traces{};
     std::array<LegendEntry, LegendItems> legend{};
@@ -155,7 +157,9 @@ private:
     std::array<FreshColumns, 2> fresh; // the last frame's new columns: at the right, at the left
     QRegion freshArea;              // what of them the window is to be painted with
     std::vector<TimeMark> timeMarks; // of the points as shown
+    std::vector<TimeMark> framedMarks; // those of the frame before, kept for their room
     bool fineTimeLabels = false;
+    bool axisBackdropPlain = false; // the backdrop has only the window's colour under the time axis
     QImage backdrop; // everything but the plot and the time axis
     bool backdropStale = true;
     QFont backdropFont;

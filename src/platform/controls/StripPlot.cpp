@@ -103,8 +103,8 @@ void Strip::drawWholePlot(qreal dpr, bool allOfPlot) {
 // A frame for new points. While the window shows the plot as the last frame left it,
 // the window's pixels move with the points: the rows the traces reach, now or in the
 // last frame, are moved, and in them the columns that are new are painted; the rows
-// between them do not change. Otherwise all of the plot is painted. The time axis,
-// whose marks scroll with the points, is painted again.
+// between them do not change, and the time axis moves along. Otherwise all of the
+// plot and the time axis are painted.
 void Strip::frame(const QRegion &area, bool whole) {
     const qreal dpr = devicePixelRatioF();
     if (whole || !isVisible() || !backdropFits(dpr) || plotStale) {
@@ -116,9 +116,11 @@ void Strip::frame(const QRegion &area, bool whole) {
     }
     const QRect plot = lay.plot;
     const PlotScale scale = plotScale(dpr);
+    framedMarks.swap(timeMarks); // the marks the window shows
+    const bool framedFine = fineTimeLabels;
     findTimeMarks(scale.dx, scale.fits);
     const PlotChange change = changeSinceShown(scale);
-    QRegion repaint = lay.timeAxis;
+    QRegion repaint;
     // New columns come in whole window pixels.
     const int unit = static_cast<int>(dpr);
     const bool movable = unit == dpr && change.shift % unit == 0 && change.leftTo < scale.device.width() - 1 - change.shift;
@@ -127,6 +129,7 @@ void Strip::frame(const QRegion &area, bool whole) {
         markShown(scale);
         freshArea = QRegion();
         repaint += plot;
+        repaint += lay.timeAxis;
         windowInStep = true;
     } else if (change.shift > 0) {
         std::vector<RowRun> moving = shownRows;
@@ -159,6 +162,20 @@ void Strip::frame(const QRegion &area, bool whole) {
         for (size_t i = size_t(blocks); i < fresh.size(); ++i)
             fresh[i].area = QRect();
         repaint += freshArea;
+        // The time axis moves with the points too; only marks that came, went or
+        // changed are painted, and its ends beside the plot.
+        if (axisBackdropPlain && framedFine == fineTimeLabels) {
+            const int moved = change.shift / unit;
+            const QRect &axis = lay.timeAxis;
+            scroll(-moved, 0, axis);
+            repaint += timeAxisChange(framedMarks, moved, dpr);
+            repaint += QRect(axis.left(), axis.top(), plot.left() - axis.left(), axis.height());
+            repaint += QRect(QPoint(plot.right() - moved + 1, axis.top()), axis.bottomRight());
+        } else {
+            repaint += lay.timeAxis;
+        }
+    } else {
+        repaint += lay.timeAxis;
     }
     update(repaint);
 }
@@ -257,9 +274,9 @@ void Strip::drawColumns(QImage &image, int origin, const PlotScale &scale, int f
     }
 }
 
-// Runs of device rows of the plot that the traces reach as shown; runs that touch
-// are taken as one. Every row moved costs a copy of the plot's width, which costs
-// far more than a call to move a run, so the runs are kept tight.
+// Runs of device rows of the plot that the traces reach as shown; runs a few rows
+// apart are taken as one. Every row moved costs a copy of the plot's width, and a
+// call to move a run about what three rows do, so the runs are kept tight.
 std::vector<Strip::RowRun> Strip::traceRows() const {
     const int h = shownScale.device.height();
     const double yScale = (h - 1) / (shownScale.hi - shownScale.lo);
@@ -300,7 +317,7 @@ std::vector<Strip::RowRun> Strip::traceRows() const {
 }
 
 std::vector<Strip::RowRun> Strip::mergeRuns(std::vector<RowRun> runs) {
-    constexpr int Gap = 1; // runs next to each other are moved as one
+    constexpr int Gap = 4; // runs fewer rows apart than this are moved as one
     std::sort(runs.begin(), runs.end(), [](const RowRun &a, const RowRun &b) { return a.top < b.top; });
     std::vector<RowRun> merged;
     for (const RowRun &r : runs) {
