@@ -154,7 +154,13 @@ void FramePacer::startFrames(int64_t nowUs) {
 // update requests come after every other event).
 void FramePacer::startFrame() {
     stopWaiting();
-    frameLengthUs = screenFrameUs(); // once a frame: the window may have moved to another screen
+    // Looked up again at most once a second (a lookup walks up to the window and its
+    // screen): the window may have moved to another screen.
+    const int64_t now = timeline().lastFrameUs;
+    if (frameLengthUs == 0 || now - frameLengthAtUs >= 1'000'000 || now < frameLengthAtUs) {
+        frameLengthUs = screenFrameUs();
+        frameLengthAtUs = now;
+    }
     if (starting)
         return;
     starting = true;

@@ -49,6 +49,7 @@ private:
     FrameClock *clock = &steady;
     FrameHandler handler;
     mutable int64_t frameLengthUs = 0; // the screen's frame, taken when a frame starts
+    int64_t frameLengthAtUs = 0;       // when it was taken
     bool waiting = false;  // a change waits for the next frame
     uint64_t wakeUps = 0;  // the latest wake-up asked for; an earlier one is stale
     bool starting = false; // a frame was started and runs once the handler in progress returns
