@@ -551,26 +551,26 @@ LGauge::BarSpan LGauge::barSpan(const Geometry &g, qreal dpr) const {
     return bar;
 }
 
+// An image of `logical` size at `dpr`, whole device pixels rounded up.
+QImage LGauge::layerImage(QSize logical, qreal dpr, QImage::Format format) {
+    QImage image(QSize(static_cast<int>(std::ceil(logical.width() * dpr)), static_cast<int>(std::ceil(logical.height() * dpr))),
+                 format);
+    image.setDevicePixelRatio(dpr);
+    return image;
+}
+
+LGauge::ScaleKey LGauge::scaleKey(const Geometry &g, qreal dpr) const {
+    return ScaleKey{size(), dpr, font(), palette().cacheKey(), scaleMin, scaleMax, g.track, g.horizontal};
+}
+
 void LGauge::paintScaleLayers(const Geometry &g, qreal dpr) {
     ScaleLayers &c = scaleLayers;
-    c.size = size();
-    c.dpr = dpr;
-    c.font = font();
-    c.palette = palette().cacheKey();
-    c.scaleMin = scaleMin;
-    c.scaleMax = scaleMax;
-    c.track = g.track;
-    c.horizontal = g.horizontal;
+    c.key = scaleKey(g, dpr);
 
     const QFontMetrics fm(font());
     const QRectF &t = g.track;
     const QColor text = palette().color(QPalette::WindowText);
-    const auto deviceSize = [dpr](QSize s) {
-        return QSize(static_cast<int>(std::ceil(s.width() * dpr)), static_cast<int>(std::ceil(s.height() * dpr)));
-    };
-
-    c.under = QImage(deviceSize(size()), QImage::Format_RGB32);
-    c.under.setDevicePixelRatio(dpr);
+    c.under = layerImage(size(), dpr, QImage::Format_RGB32);
     QPainter p(&c.under);
     p.setRenderHint(QPainter::Antialiasing);
     p.setFont(font());
@@ -588,8 +588,7 @@ void LGauge::paintScaleLayers(const Geometry &g, qreal dpr) {
                                         : QRect(static_cast<int>(std::floor(t.left())) - 9, 0, 12, height());
     const QRect overEdge = edge & tickBand;
     c.ticksAt = overEdge.topLeft();
-    c.ticks = QImage(deviceSize(overEdge.size()), QImage::Format_ARGB32_Premultiplied);
-    c.ticks.setDevicePixelRatio(dpr);
+    c.ticks = layerImage(overEdge.size(), dpr, QImage::Format_ARGB32_Premultiplied);
     c.ticks.fill(Qt::transparent);
     QPainter tp(&c.ticks);
     tp.setRenderHint(QPainter::Antialiasing);
@@ -640,12 +639,6 @@ void LGauge::paintScaleLayers(const Geometry &g, qreal dpr) {
     }
 }
 
-bool LGauge::scaleLayersFit(const Geometry &g, qreal dpr) const {
-    const ScaleLayers &c = scaleLayers;
-    return c.size == size() && c.dpr == dpr && c.font == font() && c.palette == palette().cacheKey() &&
-           c.scaleMin == scaleMin && c.scaleMax == scaleMax && c.track == g.track && c.horizontal == g.horizontal;
-}
-
 // From the kept layers where they serve, otherwise directly. A live paint repaints
 // a thin strip across the track and the caption's line.
 void LGauge::paintEvent(QPaintEvent *event) {
@@ -655,7 +648,7 @@ void LGauge::paintEvent(QPaintEvent *event) {
     shownGeometry = g;
     shownDpr = dpr;
     shownCaptionArea = g.caption.toAlignedRect().adjusted(0, -1, 0, 1) & rect();
-    if (!scaleLayersFit(g, dpr))
+    if (!(scaleLayers.key == scaleKey(g, dpr)))
         paintScaleLayers(g, dpr);
     QPainter p(this);
     if (!paintFromLayers(p, g, dpr))

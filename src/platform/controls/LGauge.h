@@ -164,17 +164,23 @@ private:
     // The live value repaints only where its bar moves or changes colour, the
     // caption only above the track.
     FramePacer pacer{*this};
-    struct ScaleLayers {
-        QImage under; // window, track, scale labels and the tick marks away from the track
-        QImage ticks; // the tick marks' ends on the track's edge, drawn over the band and the bar as before
-        QPoint ticksAt;
+    struct ScaleKey { // what the scale layers are drawn from
         QSize size;
-        qreal dpr = 0;
+        qreal dpr = 0; // 0: not drawn yet
         QFont font;
         qint64 palette = 0;
         double scaleMin = 0, scaleMax = 0;
         QRectF track;
         bool horizontal = true;
+        bool operator==(const ScaleKey &) const = default;
+    };
+    ScaleKey scaleKey(const Geometry &g, qreal dpr) const;
+    static QImage layerImage(QSize logical, qreal dpr, QImage::Format format);
+    struct ScaleLayers {
+        QImage under; // window, track, scale labels and the tick marks away from the track
+        QImage ticks; // the tick marks' ends on the track's edge, drawn over the band and the bar as before
+        QPoint ticksAt;
+        ScaleKey key;
     } scaleLayers;
     Geometry shownGeometry; // the geometry of the latest paint
     qreal shownDpr = 0;     // 0 until the first paint
@@ -190,7 +196,6 @@ private:
     mutable LabelWidth labelWidth;
     int scaleLabelWidth(const QFontMetrics &fm, double lo, double hi, double step, int dec) const;
     bool alarmed() const;
-    bool scaleLayersFit(const Geometry &g, qreal dpr) const;
     void paintScaleLayers(const Geometry &g, qreal dpr);
     QRect shownCaptionArea; // where the latest paint put the caption, with a pixel to spare
 
@@ -211,18 +216,13 @@ private:
     // copies each pixel from the layer that shows it, so a live frame costs a few
     // copies. Where anything but the window lies under the caption, the gauge is drawn
     // directly, as the layers are.
-    struct LayersKey { // what the layers are drawn from
-        QSize size;
-        qreal dpr = 0;
-        QFont font;
-        qint64 palette = 0;
+    struct LayersKey { // what the layers are drawn from: the scale layers and what lies over them
+        ScaleKey scale;
         std::array<Pointer, 4> pointers{};
-        double scaleMin = 0, scaleMax = 0, layoutRatio = 0;
+        double layoutRatio = 0;
         bool bandFlagA = false, bandFlagB = false;
         int16_t layoutMode = 0;
         int dragging = -1;
-        QRectF track;
-        bool horizontal = true;
         bool operator==(const LayersKey &) const = default;
     };
     struct CaptionLine {
@@ -232,8 +232,7 @@ private:
     };
     struct Layers {
         bool used = true;
-        bool drawn = false;
-        LayersKey key;
+        LayersKey key; // of a pixel ratio of 0 until drawn
         QImage bare;
         std::array<QImage, 4> bars; // [high end, low end] x [calm, alarmed]; drawn when first needed
         QRect barsAt;               // where the bar layers lie, widget coordinates
@@ -244,6 +243,7 @@ private:
     LayersKey layersKey(const Geometry &g, qreal dpr) const;
     bool paintFromLayers(QPainter &p, const Geometry &g, qreal dpr);
     void drawLayers(const LayersKey &key, const Geometry &g, qreal dpr);
+    QImage drawnWhole(const Geometry &g, qreal dpr, const BarSpan &bar); // all of the gauge but the caption
     const QImage &barLayer(const BarSpan &bar, const Geometry &g, qreal dpr);
     const QImage &captionLine(const Geometry &g, qreal dpr);
     // Draws the gauge back to front into `p`, with `bar` and, when asked, the caption.

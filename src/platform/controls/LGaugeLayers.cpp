@@ -11,14 +11,6 @@ namespace {
 
 constexpr size_t CaptionLines = 8; // the recent readings a live caption comes back to
 
-// Device pixels as the scale layers size them.
-QImage layerImage(QSize logical, qreal dpr) {
-    QImage image(QSize(static_cast<int>(std::ceil(logical.width() * dpr)), static_cast<int>(std::ceil(logical.height() * dpr))),
-                 QImage::Format_RGB32);
-    image.setDevicePixelRatio(dpr);
-    return image;
-}
-
 QRect toDevice(const QRect &r, int unit) { return QRect(r.topLeft() * unit, r.size() * unit); }
 
 bool sameRows(const QImage &a, const QImage &b, const QRect &area) {
@@ -42,37 +34,28 @@ void LGauge::setPaintsFromLayers(bool on) {
 }
 
 LGauge::LayersKey LGauge::layersKey(const Geometry &g, qreal dpr) const {
-    LayersKey k;
-    k.size = size();
-    k.dpr = dpr;
-    k.font = font();
-    k.palette = palette().cacheKey();
-    k.pointers = pointers;
-    k.scaleMin = scaleMin;
-    k.scaleMax = scaleMax;
-    k.layoutRatio = layoutRatio;
-    k.bandFlagA = bandFlagA;
-    k.bandFlagB = bandFlagB;
-    k.layoutMode = layoutMode;
-    k.dragging = dragging;
-    k.track = g.track;
-    k.horizontal = g.horizontal;
-    return k;
+    return LayersKey{scaleKey(g, dpr), pointers, layoutRatio, bandFlagA, bandFlagB, layoutMode, dragging};
+}
+
+// Drawn whole, with `bar` and without the caption: a shape cut by an image's edge
+// comes out a shade apart from one drawn in full.
+QImage LGauge::drawnWhole(const Geometry &g, qreal dpr, const BarSpan &bar) {
+    const QRegion painting = std::exchange(paintRegion, QRegion(rect()));
+    QImage image = layerImage(size(), dpr, QImage::Format_RGB32);
+    {
+        QPainter p(&image);
+        paintParts(p, g, dpr, bar, false);
+    }
+    paintRegion = painting;
+    return image;
 }
 
 void LGauge::drawLayers(const LayersKey &key, const Geometry &g, qreal dpr) {
     layers.key = key;
-    layers.drawn = true;
     for (QImage &bar : layers.bars)
         bar = QImage();
     layers.captions.clear();
-    const QRegion painting = std::exchange(paintRegion, QRegion(rect()));
-    layers.bare = layerImage(size(), dpr);
-    {
-        QPainter p(&layers.bare);
-        paintParts(p, g, dpr, BarSpan{}, false);
-    }
-    paintRegion = painting;
+    layers.bare = drawnWhole(g, dpr, BarSpan{});
     layers.barsAt = g.track.toAlignedRect().adjusted(-2, -2, 2, 2) & rect();
     // The caption is drawn right over the window: anything else there is drawn after it.
     const int unit = static_cast<int>(dpr);
@@ -87,17 +70,8 @@ const QImage &LGauge::barLayer(const BarSpan &bar, const Geometry &g, qreal dpr)
     if (image.isNull()) {
         BarSpan whole = bar;
         whole.end = alongOf(g, bar.side > 0 ? std::max(scaleMin, scaleMax) : std::min(scaleMin, scaleMax));
-        // Drawn whole, as the bare layer is: a shape cut by the image's edge comes out
-        // a shade apart from one drawn in full.
-        const QRegion painting = std::exchange(paintRegion, QRegion(rect()));
-        QImage all = layerImage(size(), dpr);
-        {
-            QPainter p(&all);
-            paintParts(p, g, dpr, whole, false);
-        }
-        paintRegion = painting;
         const int unit = static_cast<int>(dpr);
-        image = all.copy(toDevice(layers.barsAt, unit));
+        image = drawnWhole(g, dpr, whole).copy(toDevice(layers.barsAt, unit));
     }
     return image;
 }
@@ -119,7 +93,7 @@ const QImage &LGauge::captionLine(const Geometry &g, qreal dpr) {
     line->text = caption;
     line->used = layers.clock;
     const QRect at = shownCaptionArea;
-    line->image = layerImage(at.size(), dpr);
+    line->image = layerImage(at.size(), dpr, QImage::Format_RGB32);
     const QRegion painting = std::exchange(paintRegion, QRegion(at));
     QPainter p(&line->image);
     p.translate(-at.topLeft());
@@ -138,7 +112,7 @@ bool LGauge::paintFromLayers(QPainter &p, const Geometry &g, qreal dpr) {
     if (!layers.used || unit < 1 || unit != dpr || shownCaptionArea.isEmpty())
         return false;
     const LayersKey key = layersKey(g, dpr);
-    if (!layers.drawn || !(layers.key == key))
+    if (!(layers.key == key))
         drawLayers(key, g, dpr);
     if (!layers.captionApart)
         return false;
