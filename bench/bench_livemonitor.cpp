@@ -3,7 +3,8 @@
 // group with that group's heaviest channel on the gauge. Figures: the whole
 // process's CPU time against the wall time, the paints a second of the strip
 // chart, the gauge and the busiest lamp, and how long input waits while the
-// 5 ms timer runs.
+// 5 ms timer runs. For what no drawing can save, the same for the heaviest
+// view's ticks with the window hidden, and for an empty timer of their interval.
 #include "BenchOf.h"
 #include "BenchReport.h"
 #include "LiveWindow.h"
@@ -44,6 +45,20 @@ long wakeUps() {
 
 double wallSeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// The event loop run for `ms`, as the process paid for it.
+struct Run {
+    double cpuPercent; // of one core
+    double wall;       // seconds
+    long wakeUps;
+};
+Run measuredRun(int ms) {
+    const long wakeUps0 = wakeUps();
+    const double cpu0 = processCpuSeconds(), wall0 = wallSeconds();
+    runEventLoop(ms);
+    const double cpu = processCpuSeconds() - cpu0, wall = wallSeconds() - wall0;
+    return {100 * cpu / wall, wall, wakeUps() - wakeUps0};
 }
 
 // Counts the paint events each watched control receives, and the window's paint passes.
@@ -153,22 +168,35 @@ int main(int argc, char **argv) {
         runEventLoop(WarmUpMs);
         counter.reset();
         ticks = 0;
-        const long wakeUps0 = wakeUps();
-        const double cpu0 = processCpuSeconds(), wall0 = wallSeconds();
-        runEventLoop(RunMs);
-        const double cpu = processCpuSeconds() - cpu0, wall = wallSeconds() - wall0;
-        const long woken = wakeUps() - wakeUps0;
+        const Run run = measuredRun(RunMs);
+        const double wall = run.wall;
         int lampPaints = 0;
         for (QWidget *lamp : lamps)
             lampPaints = std::max(lampPaints, counter.paints[lamp]);
         std::printf("%s\n", v.name);
-        report.below("process CPU time / wall time (stretch goal < 2 %)", 100 * cpu / wall, 5.0, "%");
+        report.below("process CPU time / wall time (stretch goal < 2 %)", run.cpuPercent, 5.0, "%");
         report.atMost("strip chart paints a second", counter.paints[cc.MainStripChart] / wall, 60, "/s");
         report.atMost("gauge paints a second", counter.paints[cc.limits_gauge] / wall, 60, "/s");
         report.atMost("busiest lamp's paints a second", lampPaints / wall, 60, "/s");
         report.note("live ticks a second (5 ms timer)", ticks / wall, "/s");
         report.note("window paint passes a second", counter.windowPasses / wall, "/s");
-        report.note("wake-ups of the process a second", double(woken) / wall, "/s");
+        report.note("wake-ups of the process a second", double(run.wakeUps) / wall, "/s");
+    }
+
+    // What the heaviest view's ticks cost without any drawing: the same reads and
+    // points with the window hidden, which paints nothing. With the figure below,
+    // it tells the drawing's share of the heaviest view from the ticks' own.
+    {
+        w.show(HeaviestView);
+        form.hide();
+        runEventLoop(WarmUpMs);
+        ticks = 0;
+        const Run run = measuredRun(RunMs / 2);
+        std::printf("the heaviest view's ticks alone, the window hidden\n");
+        report.note("process CPU time / wall time", run.cpuPercent, "%");
+        report.require("the live ticks run while the window is hidden", cc.BargraphTimer->isActive() && ticks > 0);
+        report.note("live ticks a second (5 ms timer)", ticks / run.wall, "/s");
+        form.show();
     }
 
     // What the 5 ms wake-ups alone cost on this machine: an empty timer of the same
@@ -181,11 +209,9 @@ int main(int argc, char **argv) {
         empty.setInterval(cc.BargraphTimer->interval());
         QObject::connect(&empty, &QTimer::timeout, [] {});
         empty.start();
-        const double cpu0 = processCpuSeconds(), wall0 = wallSeconds();
-        runEventLoop(RunMs / 2);
-        const double cpu = processCpuSeconds() - cpu0, wall = wallSeconds() - wall0;
+        const Run run = measuredRun(RunMs / 2);
         std::printf("the wake-ups alone\n");
-        report.note("an empty timer of the live tick's interval, CPU / wall", 100 * cpu / wall, "%");
+        report.note("an empty timer of the live tick's interval, CPU / wall", run.cpuPercent, "%");
     }
 
     // The heaviest view's tick does all of its bus traffic.
