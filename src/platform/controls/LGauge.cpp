@@ -1,5 +1,6 @@
 #include "platform/controls/LGauge.h"
 
+#include "platform/controls/NiceStep.h"
 #include "platform/controls/TextLayouts.h"
 
 #include <QMouseEvent>
@@ -26,17 +27,6 @@ const QColor PointerColours[4] = {
 };
 
 double finiteOr(double v, double fallback) { return std::isfinite(v) ? v : fallback; }
-
-// A tick step of 1, 2 or 5 times a power of ten that gives about `wanted` steps.
-double niceStep(double span, double wanted) {
-    if (!(span > 0) || !(wanted >= 1))
-        return 1;
-    const double raw = span / wanted;
-    const double mag = std::pow(10.0, std::floor(std::log10(raw)));
-    const double f = raw / mag;
-    const double n = f <= 1 ? 1 : f <= 2 ? 2 : f <= 5 ? 5 : 10;
-    return n * mag;
-}
 
 // The raster engine hands an antialiased fill of many rows to its thread pool, and
 // the hand-off costs far more than the fill of a gauge; drawn in bands of a few

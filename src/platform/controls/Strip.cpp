@@ -1,6 +1,7 @@
 #include "platform/controls/Strip.h"
 
 #include "platform/controls/ImageCopy.h"
+#include "platform/controls/NiceStep.h"
 
 #include <QDateTime>
 #include <QPaintEvent>
@@ -25,15 +26,6 @@ QColor fromBgr(int32_t v) { return QColor(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) &
 int64_t steadyMs() {
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
-double niceStep(double span, double wanted) {
-    if (!(span > 0) || !(wanted >= 1))
-        return 1;
-    const double raw = span / wanted;
-    const double mag = std::pow(10.0, std::floor(std::log10(raw)));
-    const double f = raw / mag;
-    return (f <= 1 ? 1 : f <= 2 ? 2 : f <= 5 ? 5 : 10) * mag;
 }
 
 // Local time of day as "hh:mm:ss", or "mm:ss.z" (tenths, hundredths) for marks under a second.
