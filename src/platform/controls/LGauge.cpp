@@ -531,12 +531,15 @@ LGauge::BarSpan LGauge::barSpan(const Geometry &g, qreal dpr) const {
     double end = alongOf(g, value);
     // Which way the scale runs on the widget: up an upright gauge, right on a lying one.
     const double highward = g.horizontal ? 1 : -1;
-    const int side = (end - bar.origin) * highward > 0 ? 1 : (end - bar.origin) * highward < 0 ? -1 : 0;
+    const auto sideOf = [&](double at) {
+        const double d = (at - bar.origin) * highward;
+        return d > 0 ? 1 : d < 0 ? -1 : 0;
+    };
+    const int side = sideOf(end);
     if (end != highEnd && end != lowEnd && dpr > 0)
         end = std::round(end * dpr) / dpr;
     // Shorter than half a device pixel, the bar is not drawn.
-    const int snappedSide = (end - bar.origin) * highward > 0 ? 1 : (end - bar.origin) * highward < 0 ? -1 : 0;
-    bar.side = snappedSide == side ? side : 0;
+    bar.side = sideOf(end) == side ? side : 0;
     bar.end = bar.side != 0 ? end : bar.origin;
     return bar;
 }
